@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds into build/; the program folder is build/dist.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export CCACHE_BASEDIR="$PWD"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
