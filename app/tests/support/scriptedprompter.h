@@ -1,0 +1,49 @@
+#pragma once
+// Answers prompts from a script, in order. A prompt the script did not expect
+// fails the running test; so does a scripted answer left unused.
+
+#include "core/prompts.h"
+
+#include <deque>
+#include <variant>
+
+namespace df::test {
+
+struct ExpectMessage {
+    QString textContains;   // empty: any text
+    PromptAnswer answer = PromptAnswer::Ok;
+    QString captionIs;      // empty: any caption
+};
+
+struct ExpectFile {
+    std::optional<QString> answer;  // nothing: the user cancels
+    FileDialogKind kind = FileDialogKind::Open;
+};
+
+struct ExpectColour {
+    std::optional<QColor> answer;
+};
+
+class ScriptedPrompter final : public Prompter {
+public:
+    ScriptedPrompter();                 // installs itself
+    ~ScriptedPrompter() override;       // uninstalls; fails the test if answers are left
+
+    ScriptedPrompter& expect(ExpectMessage m);
+    ScriptedPrompter& expect(ExpectFile f);
+    ScriptedPrompter& expect(ExpectColour c);
+
+    PromptAnswer message(const MessageRequest& request) override;
+    std::optional<QString> file(const FileRequest& request) override;
+    std::optional<QColor> colour(const QColor& initial, const QString& caption) override;
+
+    // Every message shown so far, for assertions on the exact texts.
+    const std::vector<MessageRequest>& messages() const { return shown_; }
+    std::size_t pending() const { return script_.size(); }
+
+private:
+    std::deque<std::variant<ExpectMessage, ExpectFile, ExpectColour>> script_;
+    std::vector<MessageRequest> shown_;
+};
+
+} // namespace df::test
