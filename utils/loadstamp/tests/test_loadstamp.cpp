@@ -109,10 +109,11 @@ TEST_P(LoadstampRun, PrintsWritesAndExits)
 
     EXPECT_EQ(result.out, expand(c.message));
     EXPECT_EQ(result.exitCode, c.exitCode);
-    if (c.prg)
+    if (c.prg) {
         EXPECT_EQ(readBytes(dir / "out.prg"), *c.prg);
-    else
+    } else {
         EXPECT_FALSE(fs::exists(dir / "out.prg"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadstampRun, testing::Values(
