@@ -132,6 +132,7 @@ TForm1::TForm1(QWidget* parent)
     buildBottomBar();
     buildOverlay();
     setDesignSize(783, 505);
+    bindNewImageCommands();
 }
 
 TForm1::~TForm1() = default;

@@ -147,6 +147,9 @@ public:
     // ==================================================================
     // Handlers — files: copy, import, extract, rename, delete, new image (app/files/)
     // ==================================================================
+    // New disk image (files/tform1_newimage.cpp); bound to NewD64 and ErzeugeneuesD64Image1.
+    void NewD64Click();
+    void bindNewImageCommands();
 
     // ==================================================================
     // Handlers — editors: BASIC, hand-over, directory export, Lynx (app/editors/)

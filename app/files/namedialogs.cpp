@@ -1,0 +1,57 @@
+#include "files/namedialogs.h"
+
+#include "core/cbmfont.h"
+#include "core/forms.h"
+#include "core/tform1.h"
+#include "files/cbmnames.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace df::names {
+
+void makeToolWindow(QDialog* dialog)
+{
+    dialog->setWindowFlag(Qt::Tool);
+    dialog->setModal(true);
+}
+
+void centreOnMainWindow(QDialog* dialog)
+{
+    if (!Form1)
+        return;
+    QRect frame = dialog->frameGeometry();
+    frame.moveCenter(Form1->frameGeometry().center());
+    dialog->move(frame.topLeft());
+}
+
+void makeNameField(QLineEdit* edit)
+{
+    QFont font(kCbmFontFamily);
+    font.setPixelSize(19);
+    edit->setFont(font);
+    attachNameFilter(edit);
+}
+
+QStringList listLines(const QListWidget* list)
+{
+    QStringList lines;
+    if (!list)
+        return lines;
+    lines.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+QString cancelCaption(const QString& language, const QString& current)
+{
+    if (language == QLatin1String("us"))
+        return QStringLiteral("Cancel");
+    if (language == QLatin1String("de"))
+        return QStringLiteral("Abbrechen");
+    return current;
+}
+
+} // namespace df::names
