@@ -149,6 +149,7 @@ DiskHeader Filesystem::header() const {
 }
 
 void Filesystem::setHeader(std::span<const std::uint8_t> name, std::optional<Bytes> id) {
+  checkConsistent();
   auto head = image_.sector(geo_.headerSector());
   auto field = nameToField(name);
   std::copy(field.begin(), field.end(), head.begin() + geo_.nameOffset());
@@ -196,6 +197,11 @@ void Filesystem::checkBam() const {
       throw DiskError("BAM damaged: track " + std::to_string(t) + " counts " + std::to_string(freeOnTrack(t)) +
                       " free blocks, its bitmap " + std::to_string(bits));
   }
+}
+
+void Filesystem::checkConsistent() const {
+  directoryChain();
+  checkBam();
 }
 
 int Filesystem::blocksFree() const {
@@ -305,7 +311,7 @@ std::optional<TrackSector> Filesystem::nextFileBlock(std::optional<TrackSector> 
 DirEntry Filesystem::writeFile(std::span<const std::uint8_t> name, FileType type, std::span<const std::uint8_t> data) {
   const Bytes field = nameToField(name);
   const Bytes shortName = nameFromField(field);
-  checkBam();
+  checkConsistent();
   auto chain = directoryChain();
   for (const auto& e : directory())
     if (e.name == shortName) throw DiskError("63, FILE EXISTS,00,00");
@@ -377,7 +383,7 @@ DirEntry Filesystem::writeFile(std::span<const std::uint8_t> name, FileType type
 
 void Filesystem::remove(const DirEntry& entry) {
   if (entry.locked()) throw DiskError("file " + entry.asciiName() + " is locked");
-  checkBam();
+  checkConsistent();
   // Collect the blocks first; a damaged chain is freed only up to the damage.
   std::vector<TrackSector> blocks;
   Visited visited(geo_);
@@ -398,6 +404,7 @@ void Filesystem::remove(const DirEntry& entry) {
 }
 
 void Filesystem::rename(const DirEntry& entry, std::span<const std::uint8_t> newName) {
+  checkConsistent();
   const Bytes field = nameToField(newName);
   const Bytes shortName = nameFromField(field);
   for (const auto& e : directory())

@@ -47,7 +47,7 @@ class Filesystem {
   static void format(DiskImage& image, std::span<const std::uint8_t> name, std::span<const std::uint8_t> id);
 
   DiskHeader header() const;
-  // Name always; ID only when given (its first two bytes).
+  // Name always; ID only when given (its first two bytes). Throws on a damaged disk.
   void setHeader(std::span<const std::uint8_t> name, std::optional<Bytes> id);
 
   // Entries in use (type byte not 0), in directory order. Throws DiskError when
@@ -58,6 +58,9 @@ class Filesystem {
 
   // Throws DiskError when a track's free count disagrees with its bitmap.
   void checkBam() const;
+  // Directory chain and BAM intact; every change below checks this first and
+  // refuses to touch a damaged disk.
+  void checkConsistent() const;
   int blocksFree() const; // as a directory listing shows it: the directory track is not counted
   bool isFree(TrackSector ts) const;
   int freeOnTrack(int track) const;
