@@ -74,7 +74,7 @@ JobOutcome runInToolsFolder(const JobRequest& request, const QString& language)
         .complete(Completion::Marker);
     script.write();
     startScript(kScriptName, request.console.mode());
-    const WaitResult waited = waitForMarker(Tick);
+    const WaitResult waited = waitForMarker(Tick, {}, request.markerBoundMs);
     runnerSleep(SettleMs);
 
     if (waited != WaitResult::Done || !imageWritten()) {

@@ -15,6 +15,7 @@ struct JobRequest {
     QString id;
     QString format;            // "d64", "g64", "x64", "d71", "d81", "d80" or "d82"
     ConsoleOptions console;
+    int markerBoundMs = kMarkerBoundMs;   // how long the script may take
 };
 
 struct JobOutcome {

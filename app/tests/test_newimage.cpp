@@ -9,7 +9,7 @@ using namespace df::newimage;
 
 namespace {
 
-TEST(NewImageCommand, QuotesTheNameAndKeepsItLiteral)
+TEST(NewImageCommandLine, QuotesTheNameAndKeepsItLiteral)
 {
     struct Case {
         const char* name;
