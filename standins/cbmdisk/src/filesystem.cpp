@@ -170,12 +170,22 @@ bool Filesystem::isFree(TrackSector ts) const {
   return map[s.mapOffset + ts.sector / 8] & (1 << (ts.sector % 8));
 }
 
-int Filesystem::freeOnTrack(int track) const {
-  auto s = slot(track);
-  if (s.countOffset >= 0) return image_.sector(s.countSector)[s.countOffset];
+int Filesystem::freeBitsOnTrack(int track) const {
   int n = 0;
   for (int sec = 0; sec < geo_.sectorsIn(track); ++sec) n += isFree({track, sec});
   return n;
+}
+
+bool Filesystem::countIsAuthoritative(int track) const {
+  // The second side of a 1571 disk keeps its counts apart from its bitmaps, and
+  // some tools leave them at zero; the bitmap in 53/0 is the truth there.
+  return slot(track).countOffset >= 0 && !(geo_.format() == DiskFormat::D71 && track > 35);
+}
+
+int Filesystem::freeOnTrack(int track) const {
+  if (!countIsAuthoritative(track)) return freeBitsOnTrack(track);
+  auto s = slot(track);
+  return image_.sector(s.countSector)[s.countOffset];
 }
 
 void Filesystem::setAllocated(TrackSector ts, bool used) {
@@ -183,16 +193,12 @@ void Filesystem::setAllocated(TrackSector ts, bool used) {
   auto s = slot(ts.track);
   auto map = image_.sector(s.mapSector);
   map[s.mapOffset + ts.sector / 8] ^= static_cast<std::uint8_t>(1 << (ts.sector % 8));
-  if (s.countOffset >= 0) {
-    auto& count = image_.sector(s.countSector)[s.countOffset];
-    count = static_cast<std::uint8_t>(count + (used ? -1 : 1));
-  }
+  if (s.countOffset >= 0) image_.sector(s.countSector)[s.countOffset] = static_cast<std::uint8_t>(freeBitsOnTrack(ts.track));
 }
 
 void Filesystem::checkBam() const {
   for (int t = 1; t <= geo_.tracks(); ++t) {
-    int bits = 0;
-    for (int sec = 0; sec < geo_.sectorsIn(t); ++sec) bits += isFree({t, sec});
+    int bits = freeBitsOnTrack(t);
     if (freeOnTrack(t) != bits)
       throw DiskError("BAM damaged: track " + std::to_string(t) + " counts " + std::to_string(freeOnTrack(t)) +
                       " free blocks, its bitmap " + std::to_string(bits));
@@ -205,13 +211,6 @@ void Filesystem::checkConsistent() const {
 }
 
 int Filesystem::blocksFree() const {
-  int n = 0;
-  for (int t = 1; t <= geo_.tracks(); ++t)
-    if (t != geo_.dirTrack()) n += freeOnTrack(t);
-  return n;
-}
-
-int Filesystem::allocatableBlocks() const {
   int n = 0;
   for (int t : geo_.allocationOrder()) n += freeOnTrack(t);
   return n;
@@ -330,7 +329,7 @@ DirEntry Filesystem::writeFile(std::span<const std::uint8_t> name, FileType type
     if (!newDirBlock || newDirBlock->track != geo_.dirTrack()) throw DiskError("72, DISK FULL,00,00 (directory full)");
   }
   const int needed = blocksFor(data.size());
-  if (needed > allocatableBlocks()) throw DiskError("72, DISK FULL,00,00");
+  if (needed > blocksFree()) throw DiskError("72, DISK FULL,00,00");
 
   // From here on every step succeeds.
   if (newDirBlock) {

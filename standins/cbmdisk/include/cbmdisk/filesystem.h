@@ -61,7 +61,9 @@ class Filesystem {
   // Directory chain and BAM intact; every change below checks this first and
   // refuses to touch a damaged disk.
   void checkConsistent() const;
-  int blocksFree() const; // as a directory listing shows it: the directory track is not counted
+  // Free blocks that files can use, as a listing shows them: the directory track
+  // (and the 1571's BAM track 53) do not count.
+  int blocksFree() const;
   bool isFree(TrackSector ts) const;
   int freeOnTrack(int track) const;
 
@@ -81,11 +83,12 @@ class Filesystem {
 
  private:
   BamSlot slot(int track) const;
+  int freeBitsOnTrack(int track) const;
+  bool countIsAuthoritative(int track) const;
   void setAllocated(TrackSector ts, bool used);
   std::optional<TrackSector> nextFileBlock(std::optional<TrackSector> previous) const;
   std::optional<TrackSector> freeSectorFrom(int track, int start) const;
   std::vector<TrackSector> directoryChain() const;
-  int allocatableBlocks() const;
 
   DiskImage& image_;
   const Geometry& geo_;
