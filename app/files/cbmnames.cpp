@@ -1,5 +1,6 @@
 #include "files/cbmnames.h"
 
+#include "core/bilingual.h"
 #include "core/prompts.h"
 
 #include <QLineEdit>
@@ -133,24 +134,15 @@ NameCheck checkName(const QString& name, const QStringList* listLines)
 
 QString checkMessage(NameCheck check, const QString& language)
 {
-    struct Texts {
-        NameCheck check;
-        const char* us;
-        const char* de;
+    static const std::pair<NameCheck, Bilingual> messages[] = {
+        {NameCheck::Empty, {QStringLiteral("Come on, just give me one character, I know you can!!"),
+                            QStringLiteral("Hopp, gib mir wenigstens ein Zeichen, du schaffst das, glaub mir!")}},
+        {NameCheck::Duplicate, {QStringLiteral("File name already exists!"),
+                                QStringLiteral("Dateiname existiert bereits!")}},
     };
-    static constexpr Texts table[] = {
-        {NameCheck::Empty, "Come on, just give me one character, I know you can!!",
-         "Hopp, gib mir wenigstens ein Zeichen, du schaffst das, glaub mir!"},
-        {NameCheck::Duplicate, "File name already exists!", "Dateiname existiert bereits!"},
-    };
-    for (const Texts& t : table) {
-        if (t.check != check)
-            continue;
-        if (language == QLatin1String("us"))
-            return QString::fromUtf8(t.us);
-        if (language == QLatin1String("de"))
-            return QString::fromUtf8(t.de);
-    }
+    for (const auto& [which, text] : messages)
+        if (which == check)
+            return pick(language, text).value_or(QString());
     return {};
 }
 

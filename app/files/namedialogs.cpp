@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 
 namespace df::names {
 
@@ -32,6 +33,24 @@ void makeNameField(QLineEdit* edit)
     font.setPixelSize(19);
     edit->setFont(font);
     attachNameFilter(edit);
+}
+
+QLineEdit* nameField(QWidget* parent, const QString& designText, const QRect& place)
+{
+    auto* edit = new QLineEdit(designText, parent);
+    edit->setObjectName(QStringLiteral("Edit1"));
+    edit->setGeometry(place);
+    makeNameField(edit);
+    return edit;
+}
+
+QToolButton* speedButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setGeometry(place);
+    return button;
 }
 
 QStringList listLines(const QListWidget* list)

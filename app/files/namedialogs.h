@@ -9,6 +9,9 @@
 class QDialog;
 class QLineEdit;
 class QListWidget;
+class QRect;
+class QToolButton;
+class QWidget;
 
 namespace df::names {
 
@@ -18,6 +21,10 @@ void makeToolWindow(QDialog* dialog);
 void centreOnMainWindow(QDialog* dialog);
 // The name field: 16 characters typed, Commodore font 19 pixels high, the filter.
 void makeNameField(QLineEdit* edit);
+// A name field "Edit1" with its design text, made by makeNameField.
+QLineEdit* nameField(QWidget* parent, const QString& designText, const QRect& place);
+// A dialog's speed button (Button1, Button2, ...).
+QToolButton* speedButton(QWidget* parent, const QString& name, const QString& caption, const QRect& place);
 // The texts of a pane's list, one per line.
 QStringList listLines(const QListWidget* list);
 // "Cancel" ("us") or "Abbrechen" ("de"); `current` for any other language.

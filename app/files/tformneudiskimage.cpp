@@ -61,10 +61,7 @@ TFormNeuDiskImage::TFormNeuDiskImage(QWidget* parent)
     GroupBox2->setGeometry(8, 120, 354, 80);
     StaticText1 = new QLabel(QStringLiteral("Diskname"), GroupBox2);
     StaticText1->setGeometry(10, 14, 200, 17);
-    Edit1 = new QLineEdit(QStringLiteral("diskferry cbm"), GroupBox2);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(10, 36, 250, 29);
-    names::makeNameField(Edit1);
+    Edit1 = names::nameField(GroupBox2, QStringLiteral("diskferry cbm"), {10, 36, 250, 29});
     StaticText2 = new QLabel(QStringLiteral("ID"), GroupBox2);
     StaticText2->setGeometry(280, 14, 40, 17);
     Edit2 = new QLineEdit(QStringLiteral("00"), GroupBox2);
@@ -75,14 +72,8 @@ TFormNeuDiskImage::TFormNeuDiskImage(QWidget* parent)
     // The ID's key filter: letters and digits only, also for pasted text.
     Edit2->setValidator(new newimage::IdValidator(Edit2));
 
-    Button1 = new QToolButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setText(QStringLiteral("Abbrechen"));
-    Button1->setGeometry(160, 208, 96, 32);
-    Button2 = new QToolButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setText(QStringLiteral("   OK"));
-    Button2->setGeometry(266, 208, 96, 32);
+    Button1 = names::speedButton(this, QStringLiteral("Button1"), QStringLiteral("Abbrechen"), {160, 208, 96, 32});
+    Button2 = names::speedButton(this, QStringLiteral("Button2"), QStringLiteral("   OK"), {266, 208, 96, 32});
 
     connect(Button1, &QToolButton::clicked, this, &TFormNeuDiskImage::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormNeuDiskImage::Button2Click);

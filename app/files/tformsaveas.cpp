@@ -20,19 +20,9 @@ TFormSaveAs::TFormSaveAs(QWidget* parent)
 
     StaticText1 = new QLabel(QStringLiteral("Name:"), this);
     StaticText1->setGeometry(8, 12, 40, 17);
-    Edit1 = new QLineEdit(QStringLiteral("1234567890123456"), this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(52, 8, 190, 27);
-    df::names::makeNameField(Edit1);
-
-    Button1 = new QToolButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setText(QStringLiteral("Abbrechen"));
-    Button1->setGeometry(52, 52, 90, 30);
-    Button2 = new QToolButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setText(QStringLiteral("  OK"));
-    Button2->setGeometry(152, 52, 90, 30);
+    Edit1 = df::names::nameField(this, QStringLiteral("1234567890123456"), {52, 8, 190, 27});
+    Button1 = df::names::speedButton(this, QStringLiteral("Button1"), QStringLiteral("Abbrechen"), {52, 52, 90, 30});
+    Button2 = df::names::speedButton(this, QStringLiteral("Button2"), QStringLiteral("  OK"), {152, 52, 90, 30});
 
     connect(Button1, &QToolButton::clicked, this, &TFormSaveAs::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormSaveAs::Button2Click);
