@@ -77,6 +77,9 @@ QString pcFileName(const QString& cbmName)
             c = u'_';
     if (!pc.isEmpty() && std::all_of(pc.cbegin(), pc.cend(), [](QChar c) { return c == u'.'; }))
         pc.fill(u'_');
+    // Unquoted in the tools' command lines, a leading "-" would read as an option.
+    if (pc.startsWith(u'-'))
+        pc[0] = u'_';
     return pc;
 }
 

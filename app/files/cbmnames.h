@@ -29,7 +29,8 @@ QString listLine(int blocks, const QString& name, const QString& type);
 // The PC file name for a CBM name: every character a file name or a script
 // line must not carry becomes "_" (blank / \ * ? : < > | " and control
 // characters); a name of dots only becomes underscores, so that it cannot
-// address a folder.
+// address a folder, and a leading "-" becomes "_", so that a tool cannot take
+// the name for an option.
 QString pcFileName(const QString& cbmName);
 
 // --- The name field

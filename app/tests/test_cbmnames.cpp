@@ -99,6 +99,10 @@ TEST(PcNameRule, ReplacesWhatAFileNameOrScriptMustNotCarry)
         {".", "_"},
         {"...", "___"},
         {"../up", ".._up"},
+        // a leading "-" would be an option to the tool that gets the name
+        {"-delete", "_delete"},
+        {"--", "_-"},
+        {"a-b-", "a-b-"},
         {"", ""},
     };
     for (const Case& c : cases)
