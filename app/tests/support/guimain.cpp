@@ -1,4 +1,6 @@
 // One QApplication for every GoogleTest program of the main program.
+#include "support/scriptedprompter.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    df::test::RefusingPrompter refuseRealDialogs;
+    df::setPrompter(&refuseRealDialogs);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
