@@ -90,6 +90,13 @@ bool terminalAvailable()
     return hasDisplay && !findOnPath("xterm").empty();
 }
 
+// Programs that run a script file named as their first argument.
+bool isScriptRunner(const std::string& name)
+{
+    static const char* const kRunners[] = {"sh", "bash", "dash", "python3", "python", "perl"};
+    return std::any_of(std::begin(kRunners), std::end(kRunners), [&](const char* r) { return name == r; });
+}
+
 bool processAlive(int pid)
 {
     const std::string stat = readSmallFile("/proc/" + std::to_string(pid) + "/stat");
@@ -279,7 +286,13 @@ std::vector<ProcessInfo> processSnapshot()
             info.name = baseName(exe);
         }
         const std::string cmdline = readSmallFile(base + "/cmdline");
-        info.argv0Name = baseName(cmdline.substr(0, cmdline.find('\0')));
+        const auto firstEnd = cmdline.find('\0');
+        info.argv0Name = baseName(cmdline.substr(0, firstEnd));
+        if (isScriptRunner(info.name) && firstEnd != std::string::npos) {
+            const std::string second = cmdline.substr(firstEnd + 1, cmdline.find('\0', firstEnd + 1) - firstEnd - 1);
+            if (!second.empty() && second.front() != '-')
+                info.scriptName = baseName(second);
+        }
         if (info.name.empty())
             info.name = info.argv0Name;
         if (info.name.empty()) {
@@ -307,7 +320,9 @@ int findProcess(const std::string& name)
 {
     int found = 0;
     for (const auto& p : processSnapshot())
-        if (p.pid != ::getpid() && (processNameMatches(p.name, name) || processNameMatches(p.argv0Name, name)))
+        if (p.pid != ::getpid()
+            && (processNameMatches(p.name, name) || processNameMatches(p.argv0Name, name)
+                || processNameMatches(p.scriptName, name)))
             found = p.pid;
     return found;
 }
