@@ -11,7 +11,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <random>
 #include <signal.h>
@@ -39,10 +38,23 @@ bool g_scopeInitialised = false;
 std::string g_scope;
 std::string g_interpreter;
 
+// Reads a /proc file. A process may end while we read; that gives an empty
+// or short text, never an error.
 std::string readSmallFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        out.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    return out;
 }
 
 std::string baseName(std::string path)
