@@ -292,9 +292,10 @@ int roundHalfEven(double value)
 
 void requestAbort()
 {
-    shellOpen(QStringLiteral("mem"), QStringLiteral(" > ") + kAbortFile, Window::Hidden);
-    // The marker has no window of its own worth showing; hidden it still
-    // ends a running wait for the marker.
+    // The file must be there before the marker ends the wait, so it is
+    // written here rather than by a second process that might come late.
+    writeAnsiLines(kAbortFile, {QString(), QStringLiteral("    655360 bytes total conventional memory")});
+    // The marker has no window worth showing; hidden it ends the wait as well.
     shellOpen(kMarkerProgram, QString(), Window::Hidden);
 }
 

@@ -204,9 +204,9 @@ int roundHalfEven(double value);
 
 // --------------------------------------------------------------------- abort
 
-// Leaves "abort.tmp" in the current folder (the command "mem" with the
-// parameter text " > abort.tmp") and starts the marker program, which ends a
-// running wait for the marker at its next test.
+// Leaves "abort.tmp" in the current folder (with the text "mem" would leave)
+// and then starts the marker program, which ends a running wait for the
+// marker at its next test.
 void requestAbort();
 bool abortRequested();   // "abort.tmp" exists
 

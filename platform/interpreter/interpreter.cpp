@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +21,15 @@ namespace df::interp {
 namespace {
 
 constexpr std::string_view kCannotOpen = "The system cannot find the path specified.\r\n";
+constexpr std::string_view kAbortFile = "abort.tmp";
+constexpr std::string_view kMarkerProgram = "DiskferryFlag.com";
+constexpr int kChildPollMs = 20;
+
+unsigned long long inodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(pf::resolveCase(path).c_str(), &st) == 0 ? (unsigned long long)st.st_ino : 0;
+}
 
 std::string_view trimLeft(std::string_view s)
 {
@@ -64,6 +74,30 @@ private:
 };
 
 } // namespace
+
+AbortWatch::AbortWatch()
+    : path_(pf::joinPath(pf::currentDirectory(), kAbortFile)), initialInode_(inodeOf(path_))
+{
+}
+
+bool AbortWatch::noticed()
+{
+    if (!noticed_) {
+        const auto inode = inodeOf(path_);
+        noticed_ = inode != 0 && inode != initialInode_;
+    }
+    return noticed_;
+}
+
+bool Interpreter::aborted()
+{
+    if (!abortWatch_.noticed())
+        return false;
+    if (!abortHandled_ && onAbort_)
+        onAbort_();
+    abortHandled_ = true;
+    return true;
+}
 
 void Interpreter::runScript(std::string_view bytes)
 {
@@ -115,6 +149,8 @@ int Interpreter::dispatch(std::string_view command, Streams streams)
         return 0;
     if (auto builtin = findBuiltin(args.front()))
         return builtin(args, streams);
+    if (aborted() && pf::equalsIgnoringCase(args.front(), kMarkerProgram))
+        return 0;
     return runProgram(command, streams);
 }
 
@@ -168,7 +204,12 @@ int Interpreter::runProgram(std::string_view command, Streams streams)
         ::_exit(9009);
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR))
+            break;
+        aborted();   // gives up the script's lock while the tool still runs
+        ::usleep(kChildPollMs * 1000);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
