@@ -10,7 +10,6 @@
 #include "transfer.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace opencbm {
 
@@ -102,14 +101,6 @@ std::pair<std::string, std::string> cbmNameFor(const std::string &pcFile)
     return {stem, type};
 }
 
-std::optional<vdrive::Bytes> readPcFile(const std::string &path)
-{
-    const auto text = vdrive::readTextFile(path);
-    if (!text)
-        return std::nullopt;
-    return vdrive::Bytes(text->begin(), text->end());
-}
-
 struct CopyOutcome {
     bool ok;
     DosStatus drive;  // the status the drive is left with
@@ -135,14 +126,12 @@ CopyOutcome copyFiles(ToolContext &tool, const CopyRequest &r, vdrive::TransferM
             const std::string pcName = pcNameFor(cbmName, data.type);
             tool.err << copyReading(cbmName, pcName) << "\n";
             tool.drive.pace(data.blocks * vdrive::secondsPerBlock(mode, false));
-            std::ofstream out(inWorkFolder(tool, pcName), std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char *>(data.content.data()), std::streamsize(data.content.size()));
-            if (!out) {
+            if (!vdrive::writeBinaryFile(inWorkFolder(tool, pcName), data.content)) {
                 tool.err << copyFatal("could not write " + pcName) << "\n";
                 return {false, result};
             }
         } else {
-            const auto content = readPcFile(inWorkFolder(tool, file));
+            const auto content = vdrive::readBinaryFile(inWorkFolder(tool, file));
             if (!content) {
                 tool.err << copyFatal("could not open input file " + file) << "\n";
                 return {false, result};

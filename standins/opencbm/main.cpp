@@ -3,5 +3,5 @@
 
 int main(int argc, char **argv)
 {
-    return opencbm::runTool(TOOL_NAME, opencbm::TOOL_MAIN, argc, argv);
+    return vdrive::runTool(TOOL_NAME, opencbm::TOOL_MAIN, argc, argv);
 }

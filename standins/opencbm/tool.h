@@ -1,25 +1,13 @@
-// What every drive tool gets: its arguments, the virtual drive, its two output
-// streams and the folder it works in (the current folder of a real run).
+// The OpenCBM drive tools, each a function over the virtual drive.
 #pragma once
 
-#include "virtualdrive.h"
-
-#include <optional>
-#include <ostream>
-#include <string>
-#include <vector>
+#include "toolcontext.h"
 
 namespace opencbm {
 
-struct ToolContext {
-    std::vector<std::string> args;  // without the program name
-    vdrive::VirtualDrive &drive;
-    std::ostream &out;
-    std::ostream &err;
-    std::string workFolder = ".";
-};
-
-using ToolMain = int (*)(ToolContext &);
+using vdrive::ToolContext;
+using vdrive::parseDevice;
+using vdrive::inWorkFolder;
 
 int cbmctrlMain(ToolContext &tool);
 int cbmcopyMain(ToolContext &tool);
@@ -27,13 +15,5 @@ int d64copyMain(ToolContext &tool);
 int cbmforngMain(ToolContext &tool);
 int cbmformatMain(ToolContext &tool);
 int instcbmMain(ToolContext &tool);
-
-// The whole run of a tool program: the drive beside it, the standard streams.
-int runTool(const char *name, ToolMain main, int argc, char **argv);
-
-// "8", " 8", "08" -> 8; nullopt for anything else.
-std::optional<int> parseDevice(const std::string &text);
-// A path in the tool's work folder (absolute paths stay as they are).
-std::string inWorkFolder(const ToolContext &tool, const std::string &file);
 
 }  // namespace opencbm
