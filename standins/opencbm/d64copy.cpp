@@ -208,9 +208,10 @@ private:
     {
         ++errorBlocks_;
         lastError_ = s;
-        const std::string line = "[Warning] track " + std::to_string(s.track) + ": " + statusLine(s);
-        if (errors_.empty() || errors_.back() != line)
-            errors_.push_back(line);
+        // One line per track: the status of its first bad sector.
+        if (s.track != lastErrorTrack_)
+            errors_.push_back("[Warning] track " + std::to_string(s.track) + ": " + statusLine(s));
+        lastErrorTrack_ = s.track;
     }
 
     ToolContext &tool_;
@@ -218,6 +219,7 @@ private:
     vdrive::TransferMode mode_;
     std::vector<std::string> errors_;
     int errorBlocks_ = 0;
+    int lastErrorTrack_ = 0;
     DosStatus lastError_;
 };
 
