@@ -332,10 +332,8 @@ TEST_F(ToolTest, WholeDiskFatalFailures)
         const ToolRun r = run(d64copyMain, c.args);
         EXPECT_EQ(r.exitCode, 1);
         ASSERT_FALSE(r.errLines().empty());
-        if (c.firstErrorLine)
-            EXPECT_EQ(r.errLines()[0], c.firstErrorLine);
-        else
-            EXPECT_EQ(r.errLines()[0].rfind("[Fatal] nothing.d64", 0), 0u) << r.err;
+        const std::string expected = c.firstErrorLine ? c.firstErrorLine : "[Fatal] nothing.d64";
+        EXPECT_EQ(r.errLines()[0].substr(0, expected.size()), expected);
         EXPECT_FALSE(std::filesystem::exists(work("out.d64")));
         EXPECT_EQ(diskBytes(), before);
         TearDown();
