@@ -14,6 +14,7 @@ struct ProcessInfo {
     int pid = 0;
     std::string name;       // file name of the executable, e.g. "DiskferryFlag.com"
     std::string argv0Name;  // file name of argv[0] (differs for links), may be empty
+    std::string scriptName; // for a script run by sh, bash, python or perl: the script's file name
 };
 
 // Running processes in pid order (zombies left out).

@@ -139,6 +139,10 @@ inline constexpr int kFlagBoundMs = 4 * 60 * 60 * 1000;
 inline constexpr int kToolExitBoundMs = 30 * 60 * 1000;
 inline constexpr int kDeleteRetryBoundMs = 60 * 1000;
 
+// What the caller tells the user when a wait ran into its bound (caption
+// "Error!"); empty when `language` is neither "us" nor "de".
+QString waitTimedOutText(const QString& language);
+
 // Called after every tick with the number of ticks so far (1, 2, ...).
 using TickHook = std::function<void(int tick)>;
 

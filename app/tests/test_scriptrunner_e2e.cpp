@@ -162,3 +162,24 @@ TEST_F(ScriptRunnerE2E, DirectRunLeavesItsOutputFile)
 }
 
 } // namespace
+
+namespace {
+
+using namespace df;
+
+TEST_F(ScriptRunnerE2E, ALeftoverInterpreterDoesNotHoldTheNextScript)
+{
+    installSleeper(tools, "hangingtool");
+    ASSERT_TRUE(Script({"hangingtool"}).write());
+    ASSERT_TRUE(startScript());
+    ASSERT_TRUE(runs("hangingtool"));
+
+    ASSERT_TRUE(Script({"ECHO next > next.txt"}).write());
+    ASSERT_TRUE(startScript());
+    EXPECT_EQ(waitForRelease(25, kScriptName, kTestBoundMs), WaitResult::Done);
+    EXPECT_EQ(contents("next.txt"), "next\r\n");
+    EXPECT_NE(findProcess("hangingtool"), 0);
+    killAll("hangingtool");
+}
+
+} // namespace

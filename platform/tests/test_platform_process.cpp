@@ -69,6 +69,15 @@ TEST_F(Processes, FindMatchesContainedNamesAndWindowsSuffixes)
     }
 }
 
+TEST_F(Processes, AScriptToolCountsUnderItsOwnName)
+{
+    folder.write("cbmctrl", "#!/bin/sh\nwhile :; do sleep 1; done\n", true);
+    started.push_back("cbmctrl");
+    ASSERT_TRUE(startProgram("cbmctrl", {"reset"}, WindowMode::Hidden));
+    EXPECT_TRUE(appears("cbmctrl.exe"));
+    EXPECT_TRUE(killAll("cbmctrl.exe"));
+}
+
 TEST_F(Processes, FindReturnsTheLastMatchAndKillAllEndsEveryInstance)
 {
     start("DiskferryFlag.com");
