@@ -37,8 +37,12 @@ struct ToolRun {
 
 class DriveFixture : public ::testing::Test {
 protected:
+    // Table tests call SetUp and TearDown again for each case; a second SetUp
+    // first clears the folder of the one before.
     void SetUp() override
     {
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_);
         folder_ = std::filesystem::temp_directory_path() /
                   ("vdrive-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::remove_all(folder_);
