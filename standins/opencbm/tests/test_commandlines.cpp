@@ -57,7 +57,7 @@ TEST_F(CommandLines, EveryCallOfTheProgramWorksAgainstTheVirtualDrive)
         {"cbmctrl reset", [](auto &t) { EXPECT_EQ(t.drive().takeStatusLine(), "73, CBM DOS V2.6 1541,00,00"); }},
         {"cbmcopy -r --transfer=serial2 8 \"greeting\" 2> error.tmp",
          [](auto &t) { EXPECT_EQ(t.fileBytes("greeting.prg").size(), 602u); }},
-        {"cbmcopy -w --transfer=serial1 8 greeting.prg 2> aus.txt",
+        {"mv greeting.prg greeting && cbmcopy -w --transfer=serial1 8 greeting 2> aus.txt",
          [](auto &t) {
              EXPECT_EQ(t.lines("aus.txt").at(2), "[Fatal] could not open file for writing: 63, FILE EXISTS,00,00");
          }},
