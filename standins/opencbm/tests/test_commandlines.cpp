@@ -24,7 +24,7 @@ public:
     // Runs one script line in the tools folder, as the command interpreter would.
     int shell(const std::string &line) const
     {
-        const std::string command = "cd '" + folder_.string() + "' && PATH=.:$PATH " + line;
+        const std::string command = "cd '" + folder_.string() + "' && export PATH=.:$PATH && " + line;
         return std::system(command.c_str());
     }
     std::vector<std::string> lines(const std::string &file) const
