@@ -4,7 +4,7 @@
 #include "core/scriptrunner.h"
 #include "files/newimage.h"
 #include "support/scriptedprompter.h"
-#include "support/toolsfolder.h"
+#include "support/programfolder.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -41,12 +41,10 @@ class NameDialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tools.isValid());
-        Form1->ToolsFolder = tools.toolsFolder();
         Form1->Language = QStringLiteral("us");
         Form1->ListBox1->addItems({"12   \"game\"             prg", "1    \"hello world\"      seq"});
         Form1->GroupBox1->setTitle(QStringLiteral(" game.d64 "));
-        Form1->ImagePath = tools.programFolder() + QStringLiteral("/game.d64");
+        Form1->ImagePath = folder.path() + QStringLiteral("/game.d64");
         Form1->ImageFileName = QStringLiteral("game.d64");
         Form1->ImageType = QStringLiteral("d64");
         Form1->Pfadangabe->setText(Form1->ImagePath);
@@ -54,7 +52,7 @@ protected:
     }
     void TearDown() override { killAll(kMarkerProgram); }
 
-    ToolsFolder tools;
+    ProgramFolder folder{ProgramFolder::Tools::FromBuild};
     FormSet forms;
 };
 
@@ -178,8 +176,8 @@ TEST_F(NameDialogs, NewImageDialogFormatOfEachRadioButton)
 
 TEST_F(NameDialogs, FailedCreationLeavesWorkingCopyAndPaneUntouched)
 {
-    writeFile(tools.path("temp.d64"), "the listed image");
-    ASSERT_TRUE(QFile::remove(tools.path("c1541")));
+    writeFile(folder.tool("temp.d64"), "the listed image");
+    ASSERT_TRUE(QFile::remove(folder.tool("c1541")));
     const QString pathBefore = Form1->ImagePath;
     const QString folderBefore = currentFolder();
 
@@ -194,7 +192,7 @@ TEST_F(NameDialogs, FailedCreationLeavesWorkingCopyAndPaneUntouched)
     ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_TRUE(script.messages()[0].text.contains("c1541")) << "says why: " << script.messages()[0].text.toStdString();
     EXPECT_FALSE(FormNeuDiskImage->isVisible());
-    EXPECT_EQ(readAll(tools.path("temp.d64")), "the listed image");
+    EXPECT_EQ(readAll(folder.tool("temp.d64")), "the listed image");
     EXPECT_EQ(Form1->ListBox1->count(), 2);
     EXPECT_EQ(Form1->ImagePath, pathBefore);
     EXPECT_EQ(Form1->Pfadangabe->text(), pathBefore);
@@ -222,7 +220,7 @@ TEST_F(NameDialogs, CreatedImageBecomesTheUnsavedLeftImage)
     EXPECT_EQ(Form1->ImageFileName, " unbenannt ");
     EXPECT_EQ(Form1->ImageModified, "ja");
     EXPECT_EQ(Form1->Busy, 0);
-    EXPECT_EQ(readAll(tools.path("temp.d64")).size(), 819200) << "a D81 under the working copy's name";
+    EXPECT_EQ(readAll(folder.tool("temp.d64")).size(), 819200) << "a D81 under the working copy's name";
 }
 
 // ------------------------------------------------------------ the command
@@ -244,7 +242,7 @@ TEST_P(NewImageCommand, AsksAboutUnsavedChangesFirst)
 {
     const CommandCase& c = GetParam();
     writeFile(Form1->ImagePath, "saved");
-    writeFile(tools.path("temp.d64"), "changed");
+    writeFile(folder.tool("temp.d64"), "changed");
     Form1->Busy = c.busy;
     Form1->ImageModified = c.modified;
 
