@@ -119,6 +119,14 @@ TEST(Interpreter, CommandFormTakesOneTextOrWords)
     }
 }
 
+TEST(Interpreter, CommandFormKeepsWordsWithBlanksTogether)
+{
+    TempFolder folder;
+    folder.write("writer", kArgsWriter, true);
+    runToEnd({DFCMD_PATH, "/c", "writer", "a b", "c"});
+    EXPECT_EQ(folder.read("args.txt").value_or("<missing>"), "a b\nc\n");
+}
+
 TEST(Interpreter, EchoStateDecidesWhetherLinesAreShown)
 {
     TempFolder folder;
