@@ -1,12 +1,11 @@
 #include "core/settingsfile.h"
 
 #include "core/colourtext.h"
+#include "core/scriptrunner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <array>
 #include <cerrno>
@@ -87,20 +86,6 @@ const std::array<CheckedText, 3> kCheckedTexts{{
 constexpr int valueLine(std::size_t row)
 {
     return int(row) * 2 + 1;
-}
-
-const char* const kCodePage = "windows-1252";
-
-QString decodeAnsi(const QByteArray& bytes)
-{
-    QStringDecoder decoder(kCodePage);
-    return decoder.isValid() ? QString(decoder(bytes)) : QString::fromLatin1(bytes);
-}
-
-QByteArray encodeAnsi(const QString& text)
-{
-    QStringEncoder encoder(kCodePage);
-    return encoder.isValid() ? QByteArray(encoder(text)) : text.toLatin1();
 }
 
 // Takes one value line into its field; returns the fallback if the text was unusable.
@@ -185,7 +170,7 @@ const QStringList& settingsLabels()
 
 QStringList settingsFileLines(const QByteArray& bytes)
 {
-    const QString text = decodeAnsi(bytes);
+    const QString text = fromAnsi(bytes);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -252,7 +237,7 @@ QByteArray encodeSettingsFile(const StoredSettings& values)
 {
     QByteArray bytes;
     for (const QString& line : settingsLines(values))
-        bytes += encodeAnsi(line) + "\r\n";
+        bytes += toAnsi(line) + "\r\n";
     return bytes;
 }
 
