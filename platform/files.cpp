@@ -181,6 +181,20 @@ FileResult writeFile(const std::string& path, const std::string& bytes)
     return FileResult::success();
 }
 
+FileResult replaceFile(const std::string& path, const std::string& bytes)
+{
+    const std::string actual = resolveCase(path);
+    const std::string fresh = actual + ".new";
+    if (auto written = writeFile(fresh, bytes); !written)
+        return written;
+    if (::rename(fresh.c_str(), actual.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(fresh.c_str());
+        return FileResult::failure(errnoText(actual, err));
+    }
+    return FileResult::success();
+}
+
 std::string currentDirectory()
 {
     std::error_code ec;

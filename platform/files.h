@@ -45,6 +45,9 @@ FileResult resetAttributes(const std::string& path);
 
 std::optional<std::string> readFile(const std::string& path);
 FileResult writeFile(const std::string& path, const std::string& bytes);
+// Writes a new file in place of `path`. It is a fresh file, so an interpreter
+// still holding the old one (for instance after an abort) does not hold it.
+FileResult replaceFile(const std::string& path, const std::string& bytes);
 
 std::string currentDirectory();
 bool setCurrentDirectory(const std::string& path);

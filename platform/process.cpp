@@ -11,7 +11,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <random>
 #include <signal.h>
@@ -39,10 +38,23 @@ bool g_scopeInitialised = false;
 std::string g_scope;
 std::string g_interpreter;
 
+// Reads a /proc file. A process may end while we read; that gives an empty
+// or short text, never an error.
 std::string readSmallFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        out.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    return out;
 }
 
 std::string baseName(std::string path)
@@ -88,6 +100,13 @@ bool terminalAvailable()
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool hasDisplay = (display && *display) || (wayland && *wayland);
     return hasDisplay && !findOnPath("xterm").empty();
+}
+
+// Programs that run a script file named as their first argument.
+bool isScriptRunner(const std::string& name)
+{
+    static const char* const kRunners[] = {"sh", "bash", "dash", "python3", "python", "perl"};
+    return std::any_of(std::begin(kRunners), std::end(kRunners), [&](const char* r) { return name == r; });
 }
 
 bool processAlive(int pid)
@@ -279,7 +298,13 @@ std::vector<ProcessInfo> processSnapshot()
             info.name = baseName(exe);
         }
         const std::string cmdline = readSmallFile(base + "/cmdline");
-        info.argv0Name = baseName(cmdline.substr(0, cmdline.find('\0')));
+        const auto firstEnd = cmdline.find('\0');
+        info.argv0Name = baseName(cmdline.substr(0, firstEnd));
+        if (isScriptRunner(info.name) && firstEnd != std::string::npos) {
+            const std::string second = cmdline.substr(firstEnd + 1, cmdline.find('\0', firstEnd + 1) - firstEnd - 1);
+            if (!second.empty() && second.front() != '-')
+                info.scriptName = baseName(second);
+        }
         if (info.name.empty())
             info.name = info.argv0Name;
         if (info.name.empty()) {
@@ -307,7 +332,9 @@ int findProcess(const std::string& name)
 {
     int found = 0;
     for (const auto& p : processSnapshot())
-        if (p.pid != ::getpid() && (processNameMatches(p.name, name) || processNameMatches(p.argv0Name, name)))
+        if (p.pid != ::getpid()
+            && (processNameMatches(p.name, name) || processNameMatches(p.argv0Name, name)
+                || processNameMatches(p.scriptName, name)))
             found = p.pid;
     return found;
 }
@@ -388,9 +415,9 @@ StartResult startProgram(const std::string& program, const std::vector<std::stri
     const std::string path = findProgram(program, ".");
     if (path.empty())
         return {false, 0, program + ": not found"};
-    SpawnRequest request{path, {path}, true, -1};
+    SpawnRequest request{path, {path}, mode == WindowMode::Hidden, -1};
     request.argv.insert(request.argv.end(), args.begin(), args.end());
-    return spawnDetached(inWindow(std::move(request), mode));
+    return spawnDetached(request);
 }
 
 StartResult startScript(const std::string& scriptPath, WindowMode mode)
@@ -430,8 +457,16 @@ StartResult shellOpen(const std::string& file, const std::string& parameters, Wi
         return startScript(file, mode);
     if (isInterpreterName(file))
         return startInterpreter(parameters, mode);
-    if (isInterpreterBuiltin(file) && findProgram(file, ".").empty())
+    const std::string program = findProgram(file, ".");
+    if (isInterpreterBuiltin(file) && program.empty())
         return startInterpreter("/c " + withoutExecutableSuffix(file) + " " + parameters, mode);
+    if (program.empty() && (fileExists(file) || file.find("://") != std::string::npos)) {
+        const std::string opener = findOnPath("xdg-open");
+        if (opener.empty())
+            return {false, 0, file + ": no program to open it (xdg-open is missing)"};
+        return spawnDetached({opener, {opener, file.find("://") != std::string::npos ? file : resolveCase(file)},
+                              mode == WindowMode::Hidden, -1});
+    }
     return startProgram(file, splitArguments(parameters), mode);
 }
 

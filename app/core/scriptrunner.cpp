@@ -100,7 +100,7 @@ QByteArray Script::bytes() const
 bool Script::write(const QString& path) const
 {
     const QByteArray data = bytes();
-    return bool(pf::writeFile(local(path), std::string(data.constData(), std::size_t(data.size()))));
+    return bool(pf::replaceFile(local(path), std::string(data.constData(), std::size_t(data.size()))));
 }
 
 // ------------------------------------------------------------------ starting
@@ -145,6 +145,15 @@ void runnerSleep(int ms) { runnerHooks().sleep(ms); }
 void runnerProcessMessages() { runnerHooks().processMessages(); }
 
 // --------------------------------------------------------------------- waits
+
+QString waitTimedOutText(const QString& language)
+{
+    if (language == QLatin1String("us"))
+        return QStringLiteral("The external tool did not finish in time.\n\rThe operation was stopped.");
+    if (language == QLatin1String("de"))
+        return QStringLiteral("Das externe Programm wurde nicht rechtzeitig fertig.\n\rDer Vorgang wurde abgebrochen.");
+    return {};
+}
 
 WaitResult waitForRelease(int tickMs, const QString& script, int boundMs)
 {
@@ -292,9 +301,10 @@ int roundHalfEven(double value)
 
 void requestAbort()
 {
-    shellOpen(QStringLiteral("mem"), QStringLiteral(" > ") + kAbortFile, Window::Hidden);
-    // The marker has no window of its own worth showing; hidden it still
-    // ends a running wait for the marker.
+    // The file must be there before the marker ends the wait, so it is
+    // written here rather than by a second process that might come late.
+    writeAnsiLines(kAbortFile, {QString(), QStringLiteral("    655360 bytes total conventional memory")});
+    // The marker has no window worth showing; hidden it ends the wait as well.
     shellOpen(kMarkerProgram, QString(), Window::Hidden);
 }
 
@@ -338,7 +348,7 @@ bool writeAnsiLines(const QString& name, const QStringList& lines)
     QByteArray data;
     for (const auto& line : lines)
         data += toAnsi(line) + "\r\n";
-    return bool(pf::writeFile(local(name), data.toStdString()));
+    return bool(pf::replaceFile(local(name), data.toStdString()));
 }
 
 QByteArray toAnsi(const QString& text)

@@ -139,6 +139,10 @@ inline constexpr int kFlagBoundMs = 4 * 60 * 60 * 1000;
 inline constexpr int kToolExitBoundMs = 30 * 60 * 1000;
 inline constexpr int kDeleteRetryBoundMs = 60 * 1000;
 
+// What the caller tells the user when a wait ran into its bound (caption
+// "Error!"); empty when `language` is neither "us" nor "de".
+QString waitTimedOutText(const QString& language);
+
 // Called after every tick with the number of ticks so far (1, 2, ...).
 using TickHook = std::function<void(int tick)>;
 
@@ -204,9 +208,9 @@ int roundHalfEven(double value);
 
 // --------------------------------------------------------------------- abort
 
-// Leaves "abort.tmp" in the current folder (the command "mem" with the
-// parameter text " > abort.tmp") and starts the marker program, which ends a
-// running wait for the marker at its next test.
+// Leaves "abort.tmp" in the current folder (with the text "mem" would leave)
+// and then starts the marker program, which ends a running wait for the
+// marker at its next test.
 void requestAbort();
 bool abortRequested();   // "abort.tmp" exists
 
@@ -226,6 +230,7 @@ bool moveFile(const QString& from, const QString& to);
 // Reads a text file written in the ANSI code page; lines without their
 // CR/LF. Nothing when it cannot be read.
 std::optional<QStringList> readAnsiLines(const QString& name);
+// Writes the lines, each followed by CR LF, as a fresh file in place of any old one.
 bool writeAnsiLines(const QString& name, const QStringList& lines);
 QByteArray toAnsi(const QString& text);
 QString fromAnsi(const QByteArray& bytes);

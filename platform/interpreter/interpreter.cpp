@@ -1,5 +1,6 @@
 #include "interpreter.h"
 #include "builtins.h"
+#include "messages.h"
 
 #include "platform/cmdline.h"
 #include "platform/codepage.h"
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -19,7 +21,15 @@ namespace df::interp {
 
 namespace {
 
-constexpr std::string_view kCannotOpen = "The system cannot find the path specified.\r\n";
+constexpr std::string_view kAbortFile = "abort.tmp";
+constexpr std::string_view kMarkerProgram = "DiskferryFlag.com";
+constexpr int kChildPollMs = 20;
+
+unsigned long long inodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(pf::resolveCase(path).c_str(), &st) == 0 ? (unsigned long long)st.st_ino : 0;
+}
 
 std::string_view trimLeft(std::string_view s)
 {
@@ -65,6 +75,30 @@ private:
 
 } // namespace
 
+AbortWatch::AbortWatch()
+    : path_(pf::joinPath(pf::currentDirectory(), kAbortFile)), initialInode_(inodeOf(path_))
+{
+}
+
+bool AbortWatch::noticed()
+{
+    if (!noticed_) {
+        const auto inode = inodeOf(path_);
+        noticed_ = inode != 0 && inode != initialInode_;
+    }
+    return noticed_;
+}
+
+bool Interpreter::aborted()
+{
+    if (!abortWatch_.noticed())
+        return false;
+    if (!abortHandled_ && onAbort_)
+        onAbort_();
+    abortHandled_ = true;
+    return true;
+}
+
 void Interpreter::runScript(std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -96,7 +130,7 @@ int Interpreter::runLine(std::string_view line)
     Streams streams;
     RedirectionFiles files;
     if (!files.open(parsed.redirections, streams)) {
-        writeText(2, kCannotOpen);
+        writeText(2, msg::kPathNotFound);
         return 1;
     }
     return dispatch(parsed.text, streams);
@@ -115,6 +149,8 @@ int Interpreter::dispatch(std::string_view command, Streams streams)
         return 0;
     if (auto builtin = findBuiltin(args.front()))
         return builtin(args, streams);
+    if (aborted() && pf::equalsIgnoringCase(args.front(), kMarkerProgram))
+        return 0;
     return runProgram(command, streams);
 }
 
@@ -129,7 +165,7 @@ int Interpreter::echo(std::string_view rest, Streams streams)
     const std::string_view text = rest.empty() ? rest : rest.substr(1);
     const std::string_view word = trimRight(trimLeft(text));
     if (word.empty()) {
-        writeText(streams.out, echo_ ? "ECHO is on.\r\n" : "ECHO is off.\r\n");
+        writeText(streams.out, echo_ ? msg::kEchoOn : msg::kEchoOff);
     } else if (pf::equalsIgnoringCase(word, "on") || pf::equalsIgnoringCase(word, "off")) {
         echo_ = pf::equalsIgnoringCase(word, "on");
     } else {
@@ -143,8 +179,7 @@ int Interpreter::runProgram(std::string_view command, Streams streams)
     auto args = pf::splitArguments(pf::fromAnsi(command));
     const std::string path = pf::findProgram(args.front(), ".");
     if (path.empty()) {
-        writeText(streams.err, "'" + pf::toAnsi(args.front()) + "' is not recognized as an internal or external command,\r\n"
-                               "operable program or batch file.\r\n");
+        writeText(streams.err, "'" + pf::toAnsi(args.front()) + std::string(msg::kNotRecognised));
         return 9009;
     }
     args.front() = path;
@@ -155,7 +190,7 @@ int Interpreter::runProgram(std::string_view command, Streams streams)
 
     const pid_t pid = ::fork();
     if (pid < 0) {
-        writeText(streams.err, "The system cannot execute the specified program.\r\n");
+        writeText(streams.err, msg::kCannotExecute);
         return 1;
     }
     if (pid == 0) {
@@ -164,11 +199,16 @@ int Interpreter::runProgram(std::string_view command, Streams streams)
         if (streams.err != 2)
             ::dup2(streams.err, 2);
         ::execv(path.c_str(), argv.data());
-        writeText(2, "The system cannot execute the specified program.\r\n");
+        writeText(2, msg::kCannotExecute);
         ::_exit(9009);
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR))
+            break;
+        aborted();   // gives up the script's lock while the tool still runs
+        ::usleep(kChildPollMs * 1000);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

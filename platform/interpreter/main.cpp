@@ -5,6 +5,7 @@
 
 #include "interpreter.h"
 
+#include "platform/cmdline.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/winnames.h"
@@ -20,14 +21,17 @@ namespace pf = df::platform;
 
 namespace {
 
+// The lock on the script, held until we end (or the user aborts).
+int g_lockFd = -1;
+
 // The starter may hand us the lock it took on the script; our children must
 // not inherit it, or a marker program left running would keep the script held.
 void keepHandedLock()
 {
     if (const char* fdText = std::getenv("DISKFERRY_LOCK_FD")) {
         const int fd = std::atoi(fdText);
-        if (fd > 2)
-            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        if (fd > 2 && ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0)
+            g_lockFd = fd;
         ::unsetenv("DISKFERRY_LOCK_FD");
     }
 }
@@ -35,13 +39,20 @@ void keepHandedLock()
 void lockScript(const std::string& script)
 {
     const int fd = ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        // Someone holds it already (the starter handed it to us); keep going.
-    }
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        g_lockFd = fd;
+}
+
+void releaseLock()
+{
+    if (g_lockFd >= 0)
+        ::close(g_lockFd);
+    g_lockFd = -1;
 }
 
 // "/c text" as one argument (with or without leading blanks), or "/c" and the
-// words after it. Empty when the arguments name a script.
+// words after it (a word with blanks keeps its quotes). False when the
+// arguments name a script.
 bool commandForm(int argc, char** argv, std::string& command)
 {
     std::string first = argv[1];
@@ -52,7 +63,7 @@ bool commandForm(int argc, char** argv, std::string& command)
         return false;
     command = first.substr(2);
     for (int i = 2; i < argc; ++i)
-        command += std::string(" ") + argv[i];
+        command += " " + pf::quoteArgument(argv[i]);
     return true;
 }
 
@@ -64,7 +75,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <script.bat> | /c <command>\n", argv[0]);
         return 1;
     }
-    const bool lockHanded = std::getenv("DISKFERRY_LOCK_FD") != nullptr;
     keepHandedLock();
     std::string command;
     if (commandForm(argc, argv, command)) {
@@ -72,7 +82,7 @@ int main(int argc, char** argv)
         return interpreter.runLine(pf::toAnsi(command));
     }
     const std::string script = pf::resolveCase(argv[1]);
-    if (!lockHanded)
+    if (g_lockFd < 0)
         lockScript(script);
     const auto bytes = pf::readFile(script);
     if (!bytes) {
@@ -80,6 +90,7 @@ int main(int argc, char** argv)
         return 1;
     }
     df::interp::Interpreter interpreter(true);
+    interpreter.watchAbort(releaseLock);
     interpreter.runScript(*bytes);
     return 0;
 }

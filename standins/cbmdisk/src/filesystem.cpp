@@ -149,6 +149,7 @@ DiskHeader Filesystem::header() const {
 }
 
 void Filesystem::setHeader(std::span<const std::uint8_t> name, std::optional<Bytes> id) {
+  checkConsistent();
   auto head = image_.sector(geo_.headerSector());
   auto field = nameToField(name);
   std::copy(field.begin(), field.end(), head.begin() + geo_.nameOffset());
@@ -169,12 +170,22 @@ bool Filesystem::isFree(TrackSector ts) const {
   return map[s.mapOffset + ts.sector / 8] & (1 << (ts.sector % 8));
 }
 
-int Filesystem::freeOnTrack(int track) const {
-  auto s = slot(track);
-  if (s.countOffset >= 0) return image_.sector(s.countSector)[s.countOffset];
+int Filesystem::freeBitsOnTrack(int track) const {
   int n = 0;
   for (int sec = 0; sec < geo_.sectorsIn(track); ++sec) n += isFree({track, sec});
   return n;
+}
+
+bool Filesystem::countIsAuthoritative(int track) const {
+  // The second side of a 1571 disk keeps its counts apart from its bitmaps, and
+  // some tools leave them at zero; the bitmap in 53/0 is the truth there.
+  return slot(track).countOffset >= 0 && !(geo_.format() == DiskFormat::D71 && track > 35);
+}
+
+int Filesystem::freeOnTrack(int track) const {
+  if (!countIsAuthoritative(track)) return freeBitsOnTrack(track);
+  auto s = slot(track);
+  return image_.sector(s.countSector)[s.countOffset];
 }
 
 void Filesystem::setAllocated(TrackSector ts, bool used) {
@@ -182,30 +193,24 @@ void Filesystem::setAllocated(TrackSector ts, bool used) {
   auto s = slot(ts.track);
   auto map = image_.sector(s.mapSector);
   map[s.mapOffset + ts.sector / 8] ^= static_cast<std::uint8_t>(1 << (ts.sector % 8));
-  if (s.countOffset >= 0) {
-    auto& count = image_.sector(s.countSector)[s.countOffset];
-    count = static_cast<std::uint8_t>(count + (used ? -1 : 1));
-  }
+  if (s.countOffset >= 0) image_.sector(s.countSector)[s.countOffset] = static_cast<std::uint8_t>(freeBitsOnTrack(ts.track));
 }
 
 void Filesystem::checkBam() const {
   for (int t = 1; t <= geo_.tracks(); ++t) {
-    int bits = 0;
-    for (int sec = 0; sec < geo_.sectorsIn(t); ++sec) bits += isFree({t, sec});
+    int bits = freeBitsOnTrack(t);
     if (freeOnTrack(t) != bits)
       throw DiskError("BAM damaged: track " + std::to_string(t) + " counts " + std::to_string(freeOnTrack(t)) +
                       " free blocks, its bitmap " + std::to_string(bits));
   }
 }
 
-int Filesystem::blocksFree() const {
-  int n = 0;
-  for (int t = 1; t <= geo_.tracks(); ++t)
-    if (t != geo_.dirTrack()) n += freeOnTrack(t);
-  return n;
+void Filesystem::checkConsistent() const {
+  directoryChain();
+  checkBam();
 }
 
-int Filesystem::allocatableBlocks() const {
+int Filesystem::blocksFree() const {
   int n = 0;
   for (int t : geo_.allocationOrder()) n += freeOnTrack(t);
   return n;
@@ -305,7 +310,7 @@ std::optional<TrackSector> Filesystem::nextFileBlock(std::optional<TrackSector> 
 DirEntry Filesystem::writeFile(std::span<const std::uint8_t> name, FileType type, std::span<const std::uint8_t> data) {
   const Bytes field = nameToField(name);
   const Bytes shortName = nameFromField(field);
-  checkBam();
+  checkConsistent();
   auto chain = directoryChain();
   for (const auto& e : directory())
     if (e.name == shortName) throw DiskError("63, FILE EXISTS,00,00");
@@ -324,7 +329,7 @@ DirEntry Filesystem::writeFile(std::span<const std::uint8_t> name, FileType type
     if (!newDirBlock || newDirBlock->track != geo_.dirTrack()) throw DiskError("72, DISK FULL,00,00 (directory full)");
   }
   const int needed = blocksFor(data.size());
-  if (needed > allocatableBlocks()) throw DiskError("72, DISK FULL,00,00");
+  if (needed > blocksFree()) throw DiskError("72, DISK FULL,00,00");
 
   // From here on every step succeeds.
   if (newDirBlock) {
@@ -377,7 +382,7 @@ DirEntry Filesystem::writeFile(std::span<const std::uint8_t> name, FileType type
 
 void Filesystem::remove(const DirEntry& entry) {
   if (entry.locked()) throw DiskError("file " + entry.asciiName() + " is locked");
-  checkBam();
+  checkConsistent();
   // Collect the blocks first; a damaged chain is freed only up to the damage.
   std::vector<TrackSector> blocks;
   Visited visited(geo_);
@@ -398,6 +403,7 @@ void Filesystem::remove(const DirEntry& entry) {
 }
 
 void Filesystem::rename(const DirEntry& entry, std::span<const std::uint8_t> newName) {
+  checkConsistent();
   const Bytes field = nameToField(newName);
   const Bytes shortName = nameFromField(field);
   for (const auto& e : directory())

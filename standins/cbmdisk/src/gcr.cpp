@@ -130,11 +130,10 @@ Bytes encodeTrack(const TrackFormat& fmt, std::span<const std::uint8_t> sectorDa
     auto data = sectorData.subspan(static_cast<std::size_t>(s) * 256, 256);
     std::uint8_t t = static_cast<std::uint8_t>(fmt.track), sec = static_cast<std::uint8_t>(s);
     Bytes header = {0x08, static_cast<std::uint8_t>(sec ^ t ^ fmt.id2 ^ fmt.id1), sec, t, fmt.id2, fmt.id1, 0x0F, 0x0F};
-    Bytes block = {0x07};
-    block.insert(block.end(), data.begin(), data.end());
-    block.push_back(xorOf(data));
-    block.push_back(0);
-    block.push_back(0);
+    Bytes block(260, 0); // mark, 256 data bytes, checksum, two zero bytes
+    block[0] = 0x07;
+    std::copy(data.begin(), data.end(), block.begin() + 1);
+    block[257] = xorOf(data);
     sync();
     auto h = encode(header);
     track.insert(track.end(), h.begin(), h.end());
@@ -165,6 +164,8 @@ std::vector<DecodedSector> decodeTrack(std::span<const std::uint8_t> track, int 
     if (out[sector].error == kSectorOk) continue; // first good copy wins
     if (xorOf(std::span(h).subspan(2, 4)) != h[1]) continue;
     out[sector].error = kDataNotFound;
+    out[sector].id1 = h[5];
+    out[sector].id2 = h[4];
     if (ends.size() < 2) continue; // the data block needs a sync of its own
     auto block = decode(ring.bytesAt(ends[(i + 1) % ends.size()], kDataGcr));
     if (!block || (*block)[0] != 0x07) continue;

@@ -1,12 +1,9 @@
 #include "cbmdisk/image.h"
 #include "cbmdisk/gcr.h"
+#include "cbmdisk/hostfile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <system_error>
-#include <unistd.h>
 
 namespace cbm {
 
@@ -91,6 +88,7 @@ struct ContainerCodec {
         int index = geo.indexOf({t, s});
         std::copy_n(sectors[s].data.begin(), 256, img.data_.begin() + 256 * index);
         errors[index] = sectors[s].error;
+        if (sectors[s].error == kSectorOk && !img.gcrId_) img.gcrId_ = {sectors[s].id1, sectors[s].id2};
         anyError |= sectors[s].error != kSectorOk;
       }
     }
@@ -108,7 +106,9 @@ struct ContainerCodec {
     tracks.resize(std::max(tracks.size(), kG64HalfTracks));
     speeds.resize(tracks.size(), 0);
     const auto& bam = img.sector(geo.headerSector());
-    gcr::TrackFormat fmt{0, 0, bam[geo.idOffset()], bam[geo.idOffset() + 1]};
+    // Rewritten tracks keep the ID the disk was formatted with, as a drive would.
+    auto id = img.gcrId_.value_or(std::array<std::uint8_t, 2>{bam[geo.idOffset()], bam[geo.idOffset() + 1]});
+    gcr::TrackFormat fmt{0, 0, id[0], id[1]};
     for (int t = 1; t <= geo.tracks(); ++t) {
       const auto first = static_cast<std::size_t>(geo.indexOf({t, 0})) * 256;
       const auto count = static_cast<std::size_t>(geo.sectorsIn(t)) * 256;
@@ -159,13 +159,12 @@ DiskImage DiskImage::fromBytes(std::span<const std::uint8_t> bytes) {
 }
 
 DiskImage DiskImage::load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DiskError("cannot open image " + path.string());
   Bytes bytes;
-  bytes.resize(kMaxImageFileBytes + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) throw DiskError("cannot read image " + path.string());
+  try {
+    bytes = readHostFile(path, kMaxImageFileBytes);
+  } catch (const DiskError& e) {
+    throw DiskError(std::string("image: ") + e.what());
+  }
   return fromBytes(bytes);
 }
 
@@ -185,34 +184,7 @@ Bytes DiskImage::toBytes() const {
   return out;
 }
 
-void DiskImage::save(const std::filesystem::path& path) const {
-  namespace fs = std::filesystem;
-  const Bytes bytes = toBytes();
-  std::error_code ec;
-  if (fs::exists(path, ec)) {
-    // A write-protected image stays untouched even though the folder would allow a replace.
-    std::FILE* probe = std::fopen(path.c_str(), "r+b");
-    if (!probe) throw DiskError("image " + path.string() + " is write-protected");
-    std::fclose(probe);
-  }
-  fs::path temp = path;
-  temp += ".cbmdisk-" + std::to_string(::getpid()) + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      throw DiskError("cannot write image " + path.string());
-    }
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    throw DiskError("cannot replace image " + path.string());
-  }
-}
+void DiskImage::save(const std::filesystem::path& path) const { writeHostFile(path, toBytes()); }
 
 std::uint8_t DiskImage::sectorError(TrackSector ts) const {
   int index = geometry().indexOf(ts);

@@ -23,7 +23,13 @@ std::string entryLine(const DirEntry& entry) {
 std::string blocksFreeLine(int blocks) { return std::to_string(blocks) + " blocks free."; }
 
 std::vector<std::string> directoryListing(const Filesystem& fs) {
+  static const Bytes kAll = {'*'};
+  return directoryListing(fs, kAll);
+}
+
+std::vector<std::string> directoryListing(const Filesystem& fs, std::span<const std::uint8_t> pattern) {
   auto entries = fs.directory();
+  std::erase_if(entries, [&](const DirEntry& e) { return !matchesPattern(pattern, e.name); });
   fs.checkBam();
   std::vector<std::string> lines{headerLine(fs.header())};
   for (const auto& e : entries) lines.push_back(entryLine(e));

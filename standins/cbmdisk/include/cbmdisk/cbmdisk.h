@@ -4,6 +4,8 @@
 #include "cbmdisk/filesystem.h"
 #include "cbmdisk/gcr.h"
 #include "cbmdisk/geometry.h"
+#include "cbmdisk/hostfile.h"
 #include "cbmdisk/image.h"
+#include "cbmdisk/inspect.h"
 #include "cbmdisk/listing.h"
 #include "cbmdisk/petscii.h"

@@ -47,7 +47,7 @@ class Filesystem {
   static void format(DiskImage& image, std::span<const std::uint8_t> name, std::span<const std::uint8_t> id);
 
   DiskHeader header() const;
-  // Name always; ID only when given (its first two bytes).
+  // Name always; ID only when given (its first two bytes). Throws on a damaged disk.
   void setHeader(std::span<const std::uint8_t> name, std::optional<Bytes> id);
 
   // Entries in use (type byte not 0), in directory order. Throws DiskError when
@@ -58,7 +58,12 @@ class Filesystem {
 
   // Throws DiskError when a track's free count disagrees with its bitmap.
   void checkBam() const;
-  int blocksFree() const; // as a directory listing shows it: the directory track is not counted
+  // Directory chain and BAM intact; every change below checks this first and
+  // refuses to touch a damaged disk.
+  void checkConsistent() const;
+  // Free blocks that files can use, as a listing shows them: the directory track
+  // (and the 1571's BAM track 53) do not count.
+  int blocksFree() const;
   bool isFree(TrackSector ts) const;
   int freeOnTrack(int track) const;
 
@@ -78,11 +83,12 @@ class Filesystem {
 
  private:
   BamSlot slot(int track) const;
+  int freeBitsOnTrack(int track) const;
+  bool countIsAuthoritative(int track) const;
   void setAllocated(TrackSector ts, bool used);
   std::optional<TrackSector> nextFileBlock(std::optional<TrackSector> previous) const;
   std::optional<TrackSector> freeSectorFrom(int track, int start) const;
   std::vector<TrackSector> directoryChain() const;
-  int allocatableBlocks() const;
 
   DiskImage& image_;
   const Geometry& geo_;

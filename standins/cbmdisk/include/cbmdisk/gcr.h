@@ -29,6 +29,7 @@ Bytes encodeTrack(const TrackFormat& fmt, std::span<const std::uint8_t> sectorDa
 struct DecodedSector {
   Bytes data; // 256 bytes
   std::uint8_t error = 0x01;
+  std::uint8_t id1 = 0, id2 = 0; // disk ID from the sector header
 };
 // Finds the sectors of a track; sectors whose header never appears keep kHeaderNotFound.
 std::vector<DecodedSector> decodeTrack(std::span<const std::uint8_t> track, int trackNumber, int sectors);

@@ -5,7 +5,9 @@
 #include "cbmdisk/geometry.h"
 #include "cbmdisk/petscii.h"
 
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -73,6 +75,7 @@ class DiskImage {
   std::vector<Bytes> gcrTracks_;
   std::vector<std::uint8_t> gcrSpeed_;
   Bytes loadedData_;
+  std::optional<std::array<std::uint8_t, 2>> gcrId_; // ID in the loaded sector headers
 };
 
 std::string_view containerName(Container c); // "x64", "g64" or "" for plain images

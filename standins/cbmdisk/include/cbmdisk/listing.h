@@ -22,5 +22,7 @@ std::string blocksFreeLine(int blocks);
 // Header, one line per file (or kEmptyImageLine), blocks free. Throws DiskError
 // when the directory or the BAM is damaged.
 std::vector<std::string> directoryListing(const Filesystem& fs);
+// Only the files whose names match the pattern (see matchesPattern).
+std::vector<std::string> directoryListing(const Filesystem& fs, std::span<const std::uint8_t> pattern);
 
 } // namespace cbm
