@@ -244,26 +244,24 @@ QByteArray encodeSettingsFile(const StoredSettings& values)
 bool writeSettingsFile(const QString& path, const StoredSettings& values, QString* error)
 {
     const QByteArray bytes = encodeSettingsFile(values);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    const auto fail = [&](const QString& reason) {
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("%1: %2").arg(nativePath(path), reason);
         return false;
-    }
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
     // Unbuffered, so that a short write (disk full) shows in the count; the
     // unfinished copy is then dropped and the old file stays as it was.
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = QString("%1: %2").arg(QDir::toNativeSeparators(path), qt_error_string(errno));
+        const QString reason = qt_error_string(errno);
         file.cancelWriting();
-        return false;
+        return fail(reason);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return fail(file.errorString());
     return true;
 }
 
