@@ -1,0 +1,384 @@
+#include "core/mainmenus.h"
+
+#include "core/prompts.h"
+#include "core/texts.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QGroupBox>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QPointer>
+#include <QToolButton>
+
+// The glyphs and cursors live in a static library, so their resource file is
+// registered by hand.
+static void registerMainWindowResources()
+{
+    Q_INIT_RESOURCE(mainwindow);
+}
+
+namespace df {
+namespace {
+
+constexpr unsigned D = StartDisabled;
+constexpr unsigned C = StartChecked;
+constexpr unsigned Sep = Separator;
+
+// MainMenu1, in menu order.
+constexpr MenuItemSpec kMainMenu[] = {
+    {0, "Datei1"},
+    {1, "NeuesBASICProgramm1", "NeuesBASICProgramm1Click"},
+    {1, "ffneDiskImage1", "D64DIRClick"},
+    {1, "Imagespeichern1", "Imagespeichern1Click", nullptr, D},
+    {1, "Imagespeichernunter1", "Imagespeichernunter1Click", nullptr, D},
+    {1, "SpeichernalsLNX1", "SpeichernalsLNX1Click", nullptr, D},
+    {1, "", nullptr, nullptr, Sep},
+    {1, "Beenden2", "Beenden2Click"},
+
+    {0, "Ansicht2"},
+    {1, "SpeedSelector2", "SpeedSelector2Click", "Ctrl+S", Checkable, "Speed Selector"},
+    {1, "SpeedSelector1", "SpeedSelector1Click", "Ctrl+F"},
+    {1, "MauscursoralsHand1", "MauscursoralsHand1Click", nullptr, C},
+    {1, "nurD641", "nurD641Click", nullptr, Checkable},
+    {1, "Aktualisieren1", "Aktualisieren1Click", "Ctrl+A", D},
+
+    {0, "D64Image1"},
+    {1, "ffneImage1", "D64DIRClick"},
+    {1, "ErzeugeneuesD64Image1", "NewD64Click"},
+    {1, "DisknameundIDndern2", "DisknameundIDndern1Click", nullptr, D},
+    {1, "", nullptr, nullptr, Sep},
+    {1, "Speichern2", "Imagespeichern1Click", nullptr, D},
+    {1, "Speichernunter1", "Imagespeichernunter1Click", nullptr, D},
+    {1, "SpeichernalsLNX2", "SpeichernalsLNX1Click", nullptr, D},
+    {1, "", nullptr, nullptr, Sep},
+    {1, "SendeanFloppy1", "win2cbmClick", nullptr, D},
+    {1, "AnDirMastersenden1", "SendeImageanDirMaster1Click", "F3", D},
+    {1, "", nullptr, nullptr, Sep},
+    {1, "ImportierePRG1", "ImportPRGD64Click", "F5", D},
+    {1, "ImportiereT641", "ImportT64D64Click", "F6", D},
+    {1, "ImportiereROM2", "ImportROMD64Click", "F7", D},
+    {1, "ErzeugeDirectoryTextdokument1"},
+    {2, "NurdiesesImage2", "NurdiesesImage1Click", nullptr, D},
+    {2, "KompletterOrdnerBatchMode2", "KompletterOrdnerBatchMode1Click"},
+    {1, "ImportiereBIN1", "ImportBIND64Click", "F8", D},
+    {1, "", nullptr, nullptr, Sep},
+    {1, "", nullptr, nullptr, Sep},
+    {1, "AutomUpdateaus1", "AutomUpdateaus1Click", nullptr, C},
+
+    {0, "Floppy1"},
+    {1, "LadeDirector1", "cbmDIRClick", "F2"},
+    {1, "Formatieren1", "CBMFormatClick"},
+    {1, "", nullptr, nullptr, Sep},
+    {1, "SendeImageanPC1", "cbm2winClick"},
+    {1, "", nullptr, nullptr, Sep},
+    {1, "ImportierePRG2", "ImportPRGCBMClick", "F9"},
+    {1, "ImportiereT642", "ImportT64CBMClick", "F10"},
+    {1, "ImportiereROM1", "ImportROMCBMClick", "F11"},
+    {1, "ImportiereBIN2", "ImportBINCBMClick", "F12"},
+    {1, "", nullptr, nullptr, Sep},
+    {1, "DirectoryinTexteditorffnen3", "DirectoryinTexteditorffnen2Click"},
+    {1, "", nullptr, nullptr, Sep},
+    {1, "AutomUpdateaus2", "AutomUpdateaus2Click", nullptr, C},
+
+    {0, "N15811", nullptr, nullptr, 0, "1581 Tool"},
+    {1, "ErzeugeD81vonDiskette1", "ErzeugeD81vonDiskette1Click"},
+    {1, "SchreibeD81aufDiskette1", "SchreibeD81aufDiskette1Click", nullptr, D},
+
+    {0, "Ansicht1"},
+    {1, "zeigeCMD1", "zeigeCMD1Click"},
+    {1, "HalteCMDoffen1", "HalteCMDoffen1Click", nullptr, D},
+    {1, "Floppyreset1", "SpeedButtonResetClick"},
+    {1, "Einstellungen1", "ButtonEinstellungenClick"},
+
+    {0, "Language1"},
+    {1, "Deutsch1", "Deutsch1Click", nullptr, Checkable | LanguageGroup},
+    {1, "English1", "English1Click", nullptr, Checkable | LanguageGroup},
+
+    {0, "Info1"},
+    {1, "Hilfedatei1", "Hilfedatei1Click", "F1"},
+    {1, "ber1", "ber1Click"},
+};
+
+// PopUpD64, the left list's popup: every item starts disabled.
+constexpr MenuItemSpec kPopUpD64[] = {
+    {0, "SendePRGanCBMLaufwerk1", "SendePRGanCBMLaufwerk1Click", nullptr, D},
+    {0, "N1", nullptr, nullptr, Sep},
+    {0, "Speichern1", "Speichern1Click", nullptr, D},
+    {0, "ExtrahierealsBIN1", "ExtrahierealsBIN1Click", nullptr, D},
+    {0, "ExtrahierealPRGunter1", "ExtrahierealPRGunter1Click", nullptr, D},
+    {0, "ExtrahierealsWAVTape1", "ExtrahierealsWAVTape1Click", nullptr, D},
+    {0, "N16", nullptr, nullptr, Sep},
+    {0, "Umbenennen1", "Umbenennen1Click", nullptr, D},
+    {0, "Lschen1", "Lschen1Click", "Del", D},
+    {0, "N2", nullptr, nullptr, Sep},
+    {0, "SendenanViceEmulatorC641", nullptr, nullptr, D},
+    {1, "C641", "C641Click", "F4", D, "C64"},
+    {1, "C1281", "C1281Click", nullptr, D, "C128"},
+    {1, "C16116Plus41", "C16116Plus41Click", nullptr, D, "Plus4"},
+    {1, "VIC201", "VIC201Click", nullptr, D, "VIC20"},
+    {1, "PET1", "PET1Click", nullptr, D, "PET"},
+    {0, "SendePRGanBASICEditor1", "SendePRGanBASICEditor1Click", nullptr, D},
+    {0, "N20", nullptr, nullptr, Sep},
+    {0, "SendePRGanHEXEditor1", "SendePRGanHEXEditor1Click", nullptr, D},
+    {0, "bergebeSEQanTextEditor1", "bergebeSEQanTextEditor1Click", nullptr, D},
+    {0, "N4", nullptr, nullptr, Sep},
+    {0, "DisknameundIDndern1", "DisknameundIDndern1Click", nullptr, D},
+    {0, "SendeImageanDirMaster1", "SendeImageanDirMaster1Click", "F3", D},
+    {0, "ZeigeD64Info1", "ZeigeD64Info1Click", nullptr, D},
+    {0, "N15", nullptr, nullptr, Sep},
+    {0, "DirectoryinTexteditorffnen1"},
+    {1, "NurdiesesImage1", "NurdiesesImage1Click", nullptr, D},
+    {1, "KompletterOrdnerBatchMode1", "KompletterOrdnerBatchMode1Click", nullptr, D},
+};
+
+// PopupCBM, the right list's popup: every item starts enabled.
+constexpr MenuItemSpec kPopupCbm[] = {
+    {0, "SendePRGD64Image", "SendePRGD64ImageClick"},
+    {0, "N3", nullptr, nullptr, Sep},
+    {0, "SpeichernalsPRGunter1", "SpeichernalsPRGunter1Click"},
+    {0, "ExtrahierealsBINunter1", "ExtrahierealsBINunter1Click"},
+    {0, "ExtrahiereinT64unter1", "ExtrahiereinT64unter1Click"},
+    {0, "N14", nullptr, nullptr, Sep},
+    {0, "Umbenennen2", "Umbenennen2Click"},
+    {0, "Lschen2", "Lschen2Click"},
+    {0, "N6", nullptr, nullptr, Sep},
+    {0, "SendePRGanHexEditor2", "SendePRGanHexEditor2Click"},
+    {0, "N17", nullptr, nullptr, Sep},
+    {0, "DirectoryinTexteditorffnen2", "DirectoryinTexteditorffnen2Click"},
+};
+
+constexpr int kBarTop = 13;       // speed buttons sit 13 px below the top of their bar
+constexpr int kButton = 30;       // square speed buttons are 30 x 29
+constexpr int kButtonHigh = 29;
+constexpr int kTransferWide = 73;
+
+// The image bar GroupBox3, the floppy bar GroupBox4, the bottom bar GroupBox5
+// and the browser bar GroupBox6.
+constexpr ButtonSpec kButtons[] = {
+    {"D64DIR", "GroupBox3", 8, kBarTop, kButton, kButtonHigh, "D64DIRClick", ":/glyphs/d64dir.svg"},
+    {"D64Save", "GroupBox3", 40, kBarTop, kButton, kButtonHigh, "Imagespeichern1Click", ":/glyphs/d64save.svg"},
+    {"win2cbm", "GroupBox3", 78, kBarTop, kTransferWide, kButtonHigh, "win2cbmClick", ":/glyphs/win2cbm.svg"},
+    {"NewD64", "GroupBox3", 161, kBarTop, kButton, kButtonHigh, "NewD64Click", ":/glyphs/newd64.svg"},
+    {"ImportPRGD64", "GroupBox3", 202, kBarTop, kButton, kButtonHigh, "ImportPRGD64Click", ":/glyphs/importprgd64.svg"},
+    {"ImportT64D64", "GroupBox3", 234, kBarTop, kButton, kButtonHigh, "ImportT64D64Click", ":/glyphs/importt64d64.svg"},
+    {"ImportROMD64", "GroupBox3", 266, kBarTop, kButton, kButtonHigh, "ImportROMD64Click", ":/glyphs/importromd64.svg"},
+    {"ImportBIND64", "GroupBox3", 298, kBarTop, kButton, kButtonHigh, "ImportBIND64Click", ":/glyphs/importbind64.svg"},
+    {"SendenAnDirMaster", "GroupBox3", 330, kBarTop, kButton, kButtonHigh, "SendeImageanDirMaster1Click",
+     ":/glyphs/dirmaster.svg", StartDisabled},
+
+    {"cbmDIR", "GroupBox4", 8, kBarTop, kButton, kButtonHigh, "cbmDIRClick", ":/glyphs/cbmdir.svg"},
+    {"SpeedButton2", "GroupBox4", 40, kBarTop, kButton, kButtonHigh, "SpeedButton2Click", ":/glyphs/rightimage.svg"},
+    {"cbm2win", "GroupBox4", 90, kBarTop, kTransferWide, kButtonHigh, "cbm2winClick", ":/glyphs/cbm2win.svg"},
+    {"ImportPRGCBM", "GroupBox4", 184, kBarTop, kButton, kButtonHigh, "ImportPRGCBMClick", ":/glyphs/importprgcbm.svg"},
+    {"ImportT64CBM", "GroupBox4", 216, kBarTop, kButton, kButtonHigh, "ImportT64CBMClick", ":/glyphs/importt64cbm.svg"},
+    {"ImportROMCBM", "GroupBox4", 248, kBarTop, kButton, kButtonHigh, "ImportROMCBMClick", ":/glyphs/importromcbm.svg"},
+    {"ImportBINCBM", "GroupBox4", 280, kBarTop, kButton, kButtonHigh, "ImportBINCBMClick", ":/glyphs/importbincbm.svg"},
+    {"CBMFormat", "GroupBox4", 330, kBarTop, kButton, kButtonHigh, "CBMFormatClick", ":/glyphs/cbmformat.svg"},
+
+    {"ButtonEinstellungen", "GroupBox5", 8, 16, 113, 25, "ButtonEinstellungenClick", ":/glyphs/settings.svg", Bold},
+    {"SpeedButtonAbbruch", "GroupBox5", 128, 16, 97, 25, "SpeedButtonAbbruchClick", ":/glyphs/cancel.svg",
+     Bold | StartDisabled},
+    {"SpeedButtonReset", "GroupBox5", 392, 8, 105, 34, "SpeedButtonResetClick", nullptr, Bold},
+    {"ZeigeStatus", "GroupBox5", 392, 10, 105, 15, "ZeigeStatusClick", nullptr, Hidden},
+
+    {"SpeedButtonUpFolder", "GroupBox6", 224, 10, 23, 22, "SpeedButtonUpFolderClick", ":/glyphs/upfolder.svg"},
+};
+
+// Group boxes the buttons live in, at their places in the window's client area.
+struct BarSpec {
+    const char* name;
+    int x, y, width, height;
+};
+constexpr BarSpec kBars[] = {
+    {"GroupBox3", 8, 2, 369, 48},
+    {"GroupBox4", 400, 2, 369, 48},
+    {"GroupBox5", 8, 392, 761, 57},
+    {"GroupBox6", 8, 456, 497, 37},
+};
+
+bool hasFlag(unsigned flags, unsigned flag) { return (flags & flag) == flag; }
+
+QString nameOf(const char* name) { return QString::fromLatin1(name ? name : ""); }
+
+void notAvailable(const MenuContext& context)
+{
+    const QString language = context.language ? context.language() : QString();
+    showMessage(QStringLiteral("Diskferry"), textOrEmpty(language, "TForm1.msg.NotAvailableYet"),
+                PromptIcon::Information);
+}
+
+void setUpAction(QAction& action, const MenuItemSpec& spec, const MenuContext& context)
+{
+    action.setObjectName(nameOf(spec.name));
+    if (spec.fixedText)
+        action.setText(QString::fromUtf8(spec.fixedText));
+    if (spec.shortcut)
+        action.setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut), QKeySequence::PortableText));
+    action.setCheckable(hasFlag(spec.flags, Checkable));
+    action.setChecked(hasFlag(spec.flags, StartChecked));
+    action.setEnabled(!hasFlag(spec.flags, StartDisabled));
+    if (spec.handler)
+        bindAction(action, spec.handler, context);
+}
+
+// Fills `root` from the rows of `table` at `depth` and below, starting at
+// `row`; returns the first row not taken.
+std::size_t fillMenu(QMenu& root, std::span<const MenuItemSpec> table, std::size_t row, int depth,
+                     const MenuContext& context, QActionGroup*& languageGroup)
+{
+    while (row < table.size() && table[row].depth >= depth) {
+        const MenuItemSpec& spec = table[row];
+        const bool opensSubmenu = row + 1 < table.size() && table[row + 1].depth > spec.depth;
+        if (hasFlag(spec.flags, Separator)) {
+            QAction* separator = root.addSeparator();
+            separator->setObjectName(nameOf(spec.name));
+            ++row;
+        } else if (opensSubmenu) {
+            auto* submenu = new QMenu(&root);
+            submenu->setObjectName(nameOf(spec.name));
+            if (spec.fixedText)
+                submenu->setTitle(QString::fromUtf8(spec.fixedText));
+            root.addMenu(submenu);
+            submenu->menuAction()->setEnabled(!hasFlag(spec.flags, StartDisabled));
+            row = fillMenu(*submenu, table, row + 1, spec.depth + 1, context, languageGroup);
+        } else {
+            auto* action = new QAction(&root);
+            setUpAction(*action, spec, context);
+            if (hasFlag(spec.flags, LanguageGroup)) {
+                if (!languageGroup)
+                    languageGroup = new QActionGroup(&root);
+                languageGroup->addAction(action);
+            }
+            root.addAction(action);
+            ++row;
+        }
+    }
+    return row;
+}
+
+} // namespace
+
+std::span<const MenuItemSpec> mainMenuTable() { return kMainMenu; }
+std::span<const MenuItemSpec> popUpD64Table() { return kPopUpD64; }
+std::span<const MenuItemSpec> popupCbmTable() { return kPopupCbm; }
+std::span<const ButtonSpec> toolButtonTable() { return kButtons; }
+
+bool bindAction(QAction& action, const char* handler, const MenuContext& context)
+{
+    const QByteArray signature = QMetaObject::normalizedSignature(QByteArray(handler) + "()");
+    const bool exists = context.handlers
+                        && context.handlers->metaObject()->indexOfMethod(signature.constData()) >= 0;
+    QPointer<QObject> target = context.handlers;
+    const QByteArray method(handler);
+    QObject::connect(&action, &QAction::triggered, &action, [&action, target, method, exists, context] {
+        if (!reachable(action))
+            return;
+        if (exists && target)
+            QMetaObject::invokeMethod(target, method.constData());
+        else
+            notAvailable(context);
+    });
+    return exists;
+}
+
+void buildMainMenu(QMainWindow& window, const MenuContext& context)
+{
+    QMenuBar* bar = window.menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QActionGroup* languageGroup = nullptr;
+    const auto table = mainMenuTable();
+    std::size_t row = 0;
+    while (row < table.size()) {
+        const MenuItemSpec& spec = table[row];
+        auto* menu = new QMenu(&window);
+        menu->setObjectName(nameOf(spec.name));
+        if (spec.fixedText)
+            menu->setTitle(QString::fromUtf8(spec.fixedText));
+        bar->addMenu(menu);
+        row = fillMenu(*menu, table, row + 1, spec.depth + 1, context, languageGroup);
+    }
+}
+
+QMenu* buildPopupMenu(QWidget& window, const char* name, std::span<const MenuItemSpec> table,
+                      const MenuContext& context)
+{
+    auto* popup = new QMenu(&window);
+    popup->setObjectName(nameOf(name));
+    QActionGroup* languageGroup = nullptr;
+    fillMenu(*popup, table, 0, 0, context, languageGroup);
+    return popup;
+}
+
+void buildToolButtons(QWidget& window, const MenuContext& context)
+{
+    registerMainWindowResources();
+    for (const BarSpec& spec : kBars) {
+        if (window.findChild<QGroupBox*>(nameOf(spec.name)))
+            continue;
+        auto* bar = new QGroupBox(&window);
+        bar->setObjectName(nameOf(spec.name));
+        bar->setGeometry(spec.x, spec.y, spec.width, spec.height);
+    }
+    for (const ButtonSpec& spec : kButtons) {
+        auto* bar = window.findChild<QGroupBox*>(nameOf(spec.bar));
+        auto* button = new QToolButton(bar);
+        button->setObjectName(nameOf(spec.name));
+        button->setGeometry(spec.x, spec.y, spec.width, spec.height);
+        button->setAutoRaise(false);
+        if (spec.glyph) {
+            button->setIcon(QIcon(QString::fromLatin1(spec.glyph)));
+            button->setIconSize(QSize(spec.width - 8, spec.height - 9));
+        }
+        if (hasFlag(spec.flags, Bold)) {
+            QFont font = button->font();
+            font.setBold(true);
+            button->setFont(font);
+            button->setToolButtonStyle(spec.glyph ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
+            button->setIconSize(QSize(16, 16));
+        }
+        button->setEnabled(!hasFlag(spec.flags, StartDisabled));
+        button->setVisible(!hasFlag(spec.flags, Hidden));
+        // A speed button runs its handler through a hidden action, so a
+        // missing handler behaves exactly as for a menu item.
+        auto* action = new QAction(button);
+        bindAction(*action, spec.handler, context);
+        QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    }
+}
+
+QAction* menuItem(const QWidget& window, const QString& name)
+{
+    if (auto* menu = window.findChild<QMenu*>(name))
+        return menu->menuAction();
+    return window.findChild<QAction*>(name);
+}
+
+void setItemEnabled(const QWidget& window, const QString& name, bool enabled)
+{
+    if (auto* menu = window.findChild<QMenu*>(name)) {
+        menu->setEnabled(enabled);
+        menu->menuAction()->setEnabled(enabled);
+    } else if (auto* action = window.findChild<QAction*>(name)) {
+        action->setEnabled(enabled);
+    }
+}
+
+bool reachable(const QAction& action)
+{
+    if (!action.isEnabled())
+        return false;
+    for (QObject* owner = action.parent(); owner; owner = owner->parent()) {
+        auto* menu = qobject_cast<QMenu*>(owner);
+        if (!menu)
+            break;
+        if (!menu->isEnabled() || !menu->menuAction()->isEnabled())
+            return false;
+    }
+    return true;
+}
+
+} // namespace df

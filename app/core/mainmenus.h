@@ -1,0 +1,93 @@
+#pragma once
+// The main window's menu bar, popup menus and tool bar buttons, built from
+// tables. Every item carries its object name (e.g. "Beenden2", "nurD641") and
+// runs the main window handler of that name (e.g. "Beenden2Click").
+//
+// Binding: a handler is a slot of the handler object (TForm1), found by name.
+// An item whose handler does not exist yet says so in a message box when used,
+// and does nothing else.
+//
+// Check marks: an item with a check mark is a checkable QAction, so Qt flips
+// the mark before the handler runs. Handlers read the mark; they never flip it.
+
+#include <QString>
+
+#include <functional>
+#include <span>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QObject;
+class QWidget;
+
+namespace df {
+
+enum ItemFlag : unsigned {
+    StartDisabled = 1u << 0,
+    Checkable = 1u << 1,
+    StartChecked = Checkable | 1u << 2,
+    Separator = 1u << 3,
+    LanguageGroup = 1u << 4,    // one of the mutually exclusive language items
+    Hidden = 1u << 5,           // a control clicked by code only
+    Bold = 1u << 6,
+};
+
+// One line of a menu table. `depth` 0 is a menu of the bar (or, in a popup
+// table, an item of the popup); an entry followed by deeper entries is a
+// submenu holding them.
+struct MenuItemSpec {
+    int depth;
+    const char* name;                 // object name; may be empty for a separator
+    const char* handler = nullptr;    // slot of the handler object
+    const char* shortcut = nullptr;   // portable key text, e.g. "F3", "Ctrl+S"
+    unsigned flags = 0;
+    const char* fixedText = nullptr;  // the same text in both languages
+};
+
+// A speed button of the two tool bars or the bottom bar.
+struct ButtonSpec {
+    const char* name;
+    const char* bar;         // the group box holding it
+    int x, y, width, height;
+    const char* handler;
+    const char* glyph;       // resource path of its picture; nullptr: text only
+    unsigned flags = 0;      // StartDisabled, Hidden, Bold
+};
+
+std::span<const MenuItemSpec> mainMenuTable();
+std::span<const MenuItemSpec> popUpD64Table();
+std::span<const MenuItemSpec> popupCbmTable();
+std::span<const ButtonSpec> toolButtonTable();
+
+// Where built items find their handlers and the language of the notice.
+struct MenuContext {
+    QObject* handlers = nullptr;
+    std::function<QString()> language;
+};
+
+// Builds the menu bar of `window` (MainMenu1).
+void buildMainMenu(QMainWindow& window, const MenuContext& context);
+// Builds a popup menu named `name` as a child of `window`.
+QMenu* buildPopupMenu(QWidget& window, const char* name, std::span<const MenuItemSpec> table,
+                      const MenuContext& context);
+// Builds the tool bar buttons into the group boxes of `window` (by name; a
+// missing group box is created at the place the layout gives).
+void buildToolButtons(QWidget& window, const MenuContext& context);
+
+// Runs `handler` of the context's handler object when `action` is triggered.
+// Returns false when the handler does not exist yet (the item then shows the
+// not-available notice).
+bool bindAction(QAction& action, const char* handler, const MenuContext& context);
+
+// The item named `name` of `window`: a menu item, or the item that opens the
+// submenu or menu of that name. Null when there is none.
+QAction* menuItem(const QWidget& window, const QString& name);
+
+// Enables or disables a menu item; a menu or submenu is disabled with all it holds.
+void setItemEnabled(const QWidget& window, const QString& name, bool enabled);
+
+// True when the item and every menu above it are enabled.
+bool reachable(const QAction& action);
+
+} // namespace df
