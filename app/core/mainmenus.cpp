@@ -5,21 +5,10 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QGroupBox>
-#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
-#include <QPointer>
-#include <QToolButton>
-
-// The glyphs and cursors live in a static library, so their resource file is
-// registered by hand.
-static void registerMainWindowResources()
-{
-    Q_INIT_RESOURCE(mainwindow);
-}
 
 namespace df {
 namespace {
@@ -151,55 +140,6 @@ constexpr MenuItemSpec kPopupCbm[] = {
     {0, "DirectoryinTexteditorffnen2", "DirectoryinTexteditorffnen2Click"},
 };
 
-constexpr int kBarTop = 13;       // speed buttons sit 13 px below the top of their bar
-constexpr int kButton = 30;       // square speed buttons are 30 x 29
-constexpr int kButtonHigh = 29;
-constexpr int kTransferWide = 73;
-
-// The image bar GroupBox3, the floppy bar GroupBox4, the bottom bar GroupBox5
-// and the browser bar GroupBox6.
-constexpr ButtonSpec kButtons[] = {
-    {"D64DIR", "GroupBox3", 8, kBarTop, kButton, kButtonHigh, "D64DIRClick", ":/glyphs/d64dir.svg"},
-    {"D64Save", "GroupBox3", 40, kBarTop, kButton, kButtonHigh, "Imagespeichern1Click", ":/glyphs/d64save.svg"},
-    {"win2cbm", "GroupBox3", 78, kBarTop, kTransferWide, kButtonHigh, "win2cbmClick", ":/glyphs/win2cbm.svg"},
-    {"NewD64", "GroupBox3", 161, kBarTop, kButton, kButtonHigh, "NewD64Click", ":/glyphs/newd64.svg"},
-    {"ImportPRGD64", "GroupBox3", 202, kBarTop, kButton, kButtonHigh, "ImportPRGD64Click", ":/glyphs/importprgd64.svg"},
-    {"ImportT64D64", "GroupBox3", 234, kBarTop, kButton, kButtonHigh, "ImportT64D64Click", ":/glyphs/importt64d64.svg"},
-    {"ImportROMD64", "GroupBox3", 266, kBarTop, kButton, kButtonHigh, "ImportROMD64Click", ":/glyphs/importromd64.svg"},
-    {"ImportBIND64", "GroupBox3", 298, kBarTop, kButton, kButtonHigh, "ImportBIND64Click", ":/glyphs/importbind64.svg"},
-    {"SendenAnDirMaster", "GroupBox3", 330, kBarTop, kButton, kButtonHigh, "SendeImageanDirMaster1Click",
-     ":/glyphs/dirmaster.svg", StartDisabled},
-
-    {"cbmDIR", "GroupBox4", 8, kBarTop, kButton, kButtonHigh, "cbmDIRClick", ":/glyphs/cbmdir.svg"},
-    {"SpeedButton2", "GroupBox4", 40, kBarTop, kButton, kButtonHigh, "SpeedButton2Click", ":/glyphs/rightimage.svg"},
-    {"cbm2win", "GroupBox4", 90, kBarTop, kTransferWide, kButtonHigh, "cbm2winClick", ":/glyphs/cbm2win.svg"},
-    {"ImportPRGCBM", "GroupBox4", 184, kBarTop, kButton, kButtonHigh, "ImportPRGCBMClick", ":/glyphs/importprgcbm.svg"},
-    {"ImportT64CBM", "GroupBox4", 216, kBarTop, kButton, kButtonHigh, "ImportT64CBMClick", ":/glyphs/importt64cbm.svg"},
-    {"ImportROMCBM", "GroupBox4", 248, kBarTop, kButton, kButtonHigh, "ImportROMCBMClick", ":/glyphs/importromcbm.svg"},
-    {"ImportBINCBM", "GroupBox4", 280, kBarTop, kButton, kButtonHigh, "ImportBINCBMClick", ":/glyphs/importbincbm.svg"},
-    {"CBMFormat", "GroupBox4", 330, kBarTop, kButton, kButtonHigh, "CBMFormatClick", ":/glyphs/cbmformat.svg"},
-
-    {"ButtonEinstellungen", "GroupBox5", 8, 16, 113, 25, "ButtonEinstellungenClick", ":/glyphs/settings.svg", Bold},
-    {"SpeedButtonAbbruch", "GroupBox5", 128, 16, 97, 25, "SpeedButtonAbbruchClick", ":/glyphs/cancel.svg",
-     Bold | StartDisabled},
-    {"SpeedButtonReset", "GroupBox5", 392, 8, 105, 34, "SpeedButtonResetClick", nullptr, Bold},
-    {"ZeigeStatus", "GroupBox5", 392, 10, 105, 15, "ZeigeStatusClick", nullptr, Hidden},
-
-    {"SpeedButtonUpFolder", "GroupBox6", 224, 10, 23, 22, "SpeedButtonUpFolderClick", ":/glyphs/upfolder.svg"},
-};
-
-// Group boxes the buttons live in, at their places in the window's client area.
-struct BarSpec {
-    const char* name;
-    int x, y, width, height;
-};
-constexpr BarSpec kBars[] = {
-    {"GroupBox3", 8, 2, 369, 48},
-    {"GroupBox4", 400, 2, 369, 48},
-    {"GroupBox5", 8, 392, 761, 57},
-    {"GroupBox6", 8, 456, 497, 37},
-};
-
 bool hasFlag(unsigned flags, unsigned flag) { return (flags & flag) == flag; }
 
 QString nameOf(const char* name) { return QString::fromLatin1(name ? name : ""); }
@@ -265,24 +205,29 @@ std::size_t fillMenu(QMenu& root, std::span<const MenuItemSpec> table, std::size
 std::span<const MenuItemSpec> mainMenuTable() { return kMainMenu; }
 std::span<const MenuItemSpec> popUpD64Table() { return kPopUpD64; }
 std::span<const MenuItemSpec> popupCbmTable() { return kPopupCbm; }
-std::span<const ButtonSpec> toolButtonTable() { return kButtons; }
+
+bool hasHandler(const char* handler, const MenuContext& context)
+{
+    const QByteArray signature = QMetaObject::normalizedSignature(QByteArray(handler) + "()");
+    return context.handlers && context.handlers->metaObject()->indexOfMethod(signature.constData()) >= 0;
+}
+
+void runHandler(const char* handler, const MenuContext& context, bool quiet)
+{
+    if (hasHandler(handler, context))
+        QMetaObject::invokeMethod(context.handlers, handler);
+    else if (!quiet)
+        notAvailable(context);
+}
 
 bool bindAction(QAction& action, const char* handler, const MenuContext& context)
 {
-    const QByteArray signature = QMetaObject::normalizedSignature(QByteArray(handler) + "()");
-    const bool exists = context.handlers
-                        && context.handlers->metaObject()->indexOfMethod(signature.constData()) >= 0;
-    QPointer<QObject> target = context.handlers;
     const QByteArray method(handler);
-    QObject::connect(&action, &QAction::triggered, &action, [&action, target, method, exists, context] {
-        if (!reachable(action))
-            return;
-        if (exists && target)
-            QMetaObject::invokeMethod(target, method.constData());
-        else
-            notAvailable(context);
+    QObject::connect(&action, &QAction::triggered, &action, [&action, method, context] {
+        if (reachable(action))
+            runHandler(method.constData(), context);
     });
-    return exists;
+    return hasHandler(handler, context);
 }
 
 void buildMainMenu(QMainWindow& window, const MenuContext& context)
@@ -311,43 +256,6 @@ QMenu* buildPopupMenu(QWidget& window, const char* name, std::span<const MenuIte
     QActionGroup* languageGroup = nullptr;
     fillMenu(*popup, table, 0, 0, context, languageGroup);
     return popup;
-}
-
-void buildToolButtons(QWidget& window, const MenuContext& context)
-{
-    registerMainWindowResources();
-    for (const BarSpec& spec : kBars) {
-        if (window.findChild<QGroupBox*>(nameOf(spec.name)))
-            continue;
-        auto* bar = new QGroupBox(&window);
-        bar->setObjectName(nameOf(spec.name));
-        bar->setGeometry(spec.x, spec.y, spec.width, spec.height);
-    }
-    for (const ButtonSpec& spec : kButtons) {
-        auto* bar = window.findChild<QGroupBox*>(nameOf(spec.bar));
-        auto* button = new QToolButton(bar);
-        button->setObjectName(nameOf(spec.name));
-        button->setGeometry(spec.x, spec.y, spec.width, spec.height);
-        button->setAutoRaise(false);
-        if (spec.glyph) {
-            button->setIcon(QIcon(QString::fromLatin1(spec.glyph)));
-            button->setIconSize(QSize(spec.width - 8, spec.height - 9));
-        }
-        if (hasFlag(spec.flags, Bold)) {
-            QFont font = button->font();
-            font.setBold(true);
-            button->setFont(font);
-            button->setToolButtonStyle(spec.glyph ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
-            button->setIconSize(QSize(16, 16));
-        }
-        button->setEnabled(!hasFlag(spec.flags, StartDisabled));
-        button->setVisible(!hasFlag(spec.flags, Hidden));
-        // A speed button runs its handler through a hidden action, so a
-        // missing handler behaves exactly as for a menu item.
-        auto* action = new QAction(button);
-        bindAction(*action, spec.handler, context);
-        QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
-    }
 }
 
 QAction* menuItem(const QWidget& window, const QString& name)

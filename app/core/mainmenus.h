@@ -31,6 +31,7 @@ enum ItemFlag : unsigned {
     LanguageGroup = 1u << 4,    // one of the mutually exclusive language items
     Hidden = 1u << 5,           // a control clicked by code only
     Bold = 1u << 6,
+    Quiet = 1u << 7,            // a handler that is no command: missing, it does nothing
 };
 
 // One line of a menu table. `depth` 0 is a menu of the bar (or, in a popup
@@ -45,20 +46,9 @@ struct MenuItemSpec {
     const char* fixedText = nullptr;  // the same text in both languages
 };
 
-// A speed button of the two tool bars or the bottom bar.
-struct ButtonSpec {
-    const char* name;
-    const char* bar;         // the group box holding it
-    int x, y, width, height;
-    const char* handler;
-    const char* glyph;       // resource path of its picture; nullptr: text only
-    unsigned flags = 0;      // StartDisabled, Hidden, Bold
-};
-
 std::span<const MenuItemSpec> mainMenuTable();
 std::span<const MenuItemSpec> popUpD64Table();
 std::span<const MenuItemSpec> popupCbmTable();
-std::span<const ButtonSpec> toolButtonTable();
 
 // Where built items find their handlers and the language of the notice.
 struct MenuContext {
@@ -71,14 +61,15 @@ void buildMainMenu(QMainWindow& window, const MenuContext& context);
 // Builds a popup menu named `name` as a child of `window`.
 QMenu* buildPopupMenu(QWidget& window, const char* name, std::span<const MenuItemSpec> table,
                       const MenuContext& context);
-// Builds the tool bar buttons into the group boxes of `window` (by name; a
-// missing group box is created at the place the layout gives).
-void buildToolButtons(QWidget& window, const MenuContext& context);
-
 // Runs `handler` of the context's handler object when `action` is triggered.
 // Returns false when the handler does not exist yet (the item then shows the
 // not-available notice).
 bool bindAction(QAction& action, const char* handler, const MenuContext& context);
+
+// Runs `handler` now if the handler object has it; a missing handler shows
+// the not-available notice, or does nothing when `quiet`.
+void runHandler(const char* handler, const MenuContext& context, bool quiet = false);
+bool hasHandler(const char* handler, const MenuContext& context);
 
 // The item named `name` of `window`: a menu item, or the item that opens the
 // submenu or menu of that name. Null when there is none.
