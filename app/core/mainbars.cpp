@@ -105,11 +105,16 @@ QWidget* makeControl(QWidget& bar, const ControlSpec& spec, const MenuContext& c
     switch (spec.kind) {
     case ControlKind::SpeedButton: {
         QToolButton* button = makeSpeedButton(bar, spec);
-        // The button runs its handler through an action of its own, so a
-        // missing handler behaves exactly as for a menu item.
-        auto* action = new QAction(button);
+        // The button shows the window's command of its name, which runs the
+        // handler exactly as a menu item does.
+        const QString name = nameOf(spec.name);
+        QAction* action = context.item ? context.item(name) : new QAction(button);
+        action->setObjectName(name);
+        if (spec.glyph)
+            action->setIcon(button->icon());
+        action->setEnabled(!hasFlag(spec.flags, StartDisabled));
         bindAction(*action, spec.handler, context);
-        QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        button->setDefaultAction(action);
         control = button;
         break;
     }
@@ -153,8 +158,12 @@ void buildBars(QWidget& window, const MenuContext& context)
         bar->setGeometry(spec.x, spec.y, spec.width, spec.height);
     }
     for (const ControlSpec& spec : kControls) {
-        if (window.findChild<QWidget*>(nameOf(spec.name)))
+        if (auto* existing = window.findChild<QWidget*>(nameOf(spec.name))) {
+            auto* button = qobject_cast<QToolButton*>(existing);
+            if (button && spec.glyph && button->icon().isNull())
+                button->setIcon(QIcon(QString::fromLatin1(spec.glyph)));
             continue;
+        }
         auto* bar = window.findChild<QGroupBox*>(nameOf(spec.bar));
         QWidget* control = makeControl(*bar, spec, context);
         control->setObjectName(nameOf(spec.name));

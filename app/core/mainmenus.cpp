@@ -4,7 +4,6 @@
 #include "core/texts.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,7 +28,7 @@ constexpr MenuItemSpec kMainMenu[] = {
     {1, "Beenden2", "Beenden2Click"},
 
     {0, "Ansicht2"},
-    {1, "SpeedSelector2", "SpeedSelector2Click", "Ctrl+S", Checkable, "Speed Selector"},
+    {1, "SpeedSelector2", "SpeedSelector2Click", "Ctrl+S", AutoCheck, "Speed Selector"},
     {1, "SpeedSelector1", "SpeedSelector1Click", "Ctrl+F"},
     {1, "MauscursoralsHand1", "MauscursoralsHand1Click", nullptr, C},
     {1, "nurD641", "nurD641Click", nullptr, Checkable},
@@ -84,8 +83,8 @@ constexpr MenuItemSpec kMainMenu[] = {
     {1, "Einstellungen1", "ButtonEinstellungenClick"},
 
     {0, "Language1"},
-    {1, "Deutsch1", "Deutsch1Click", nullptr, Checkable | LanguageGroup},
-    {1, "English1", "English1Click", nullptr, Checkable | LanguageGroup},
+    {1, "Deutsch1", "Deutsch1Click", nullptr, Checkable},
+    {1, "English1", "English1Click", nullptr, Checkable},
 
     {0, "Info1"},
     {1, "Hilfedatei1", "Hilfedatei1Click", "F1"},
@@ -151,24 +150,37 @@ void notAvailable(const MenuContext& context)
                 PromptIcon::Information);
 }
 
-void setUpAction(QAction& action, const MenuItemSpec& spec, const MenuContext& context)
+QAction* actionFor(QObject& owner, const MenuItemSpec& spec, const MenuContext& context)
 {
-    action.setObjectName(nameOf(spec.name));
+    const QString name = nameOf(spec.name);
+    QAction* action = context.item ? context.item(name) : new QAction(&owner);
+    action->setObjectName(name);
     if (spec.fixedText)
-        action.setText(QString::fromUtf8(spec.fixedText));
+        action->setText(QString::fromUtf8(spec.fixedText));
+    action->setCheckable(hasFlag(spec.flags, Checkable));
+    action->setChecked(hasFlag(spec.flags, StartChecked));
+    action->setEnabled(!hasFlag(spec.flags, StartDisabled));
+    return action;
+}
+
+void setUpCommand(QAction& action, const MenuItemSpec& spec, const MenuContext& context)
+{
     if (spec.shortcut)
         action.setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut), QKeySequence::PortableText));
-    action.setCheckable(hasFlag(spec.flags, Checkable));
-    action.setChecked(hasFlag(spec.flags, StartChecked));
-    action.setEnabled(!hasFlag(spec.flags, StartDisabled));
+    if (hasFlag(spec.flags, Checkable) && !hasFlag(spec.flags, AutoCheck)) {
+        // Qt flips a checkable action's mark on trigger; the handler owns the
+        // mark, so the flip is taken back before the handler runs.
+        QObject::connect(&action, &QAction::triggered, &action,
+                         [&action](bool checked) { action.setChecked(!checked); });
+    }
     if (spec.handler)
         bindAction(action, spec.handler, context);
 }
 
 // Fills `root` from the rows of `table` at `depth` and below, starting at
 // `row`; returns the first row not taken.
-std::size_t fillMenu(QMenu& root, std::span<const MenuItemSpec> table, std::size_t row, int depth,
-                     const MenuContext& context, QActionGroup*& languageGroup)
+std::size_t fillMenu(QWidget& window, QMenu& root, std::span<const MenuItemSpec> table, std::size_t row,
+                     int depth, const MenuContext& context)
 {
     while (row < table.size() && table[row].depth >= depth) {
         const MenuItemSpec& spec = table[row];
@@ -178,21 +190,15 @@ std::size_t fillMenu(QMenu& root, std::span<const MenuItemSpec> table, std::size
             separator->setObjectName(nameOf(spec.name));
             ++row;
         } else if (opensSubmenu) {
-            auto* submenu = new QMenu(&root);
+            QAction* opener = actionFor(window, spec, context);
+            auto* submenu = new QMenu(&window);
             submenu->setObjectName(nameOf(spec.name));
-            if (spec.fixedText)
-                submenu->setTitle(QString::fromUtf8(spec.fixedText));
-            root.addMenu(submenu);
-            submenu->menuAction()->setEnabled(!hasFlag(spec.flags, StartDisabled));
-            row = fillMenu(*submenu, table, row + 1, spec.depth + 1, context, languageGroup);
+            opener->setMenu(submenu);
+            root.addAction(opener);
+            row = fillMenu(window, *submenu, table, row + 1, spec.depth + 1, context);
         } else {
-            auto* action = new QAction(&root);
-            setUpAction(*action, spec, context);
-            if (hasFlag(spec.flags, LanguageGroup)) {
-                if (!languageGroup)
-                    languageGroup = new QActionGroup(&root);
-                languageGroup->addAction(action);
-            }
+            QAction* action = actionFor(window, spec, context);
+            setUpCommand(*action, spec, context);
             root.addAction(action);
             ++row;
         }
@@ -234,17 +240,16 @@ void buildMainMenu(QMainWindow& window, const MenuContext& context)
 {
     QMenuBar* bar = window.menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    QActionGroup* languageGroup = nullptr;
     const auto table = mainMenuTable();
     std::size_t row = 0;
     while (row < table.size()) {
         const MenuItemSpec& spec = table[row];
+        QAction* opener = actionFor(window, spec, context);
         auto* menu = new QMenu(&window);
         menu->setObjectName(nameOf(spec.name));
-        if (spec.fixedText)
-            menu->setTitle(QString::fromUtf8(spec.fixedText));
-        bar->addMenu(menu);
-        row = fillMenu(*menu, table, row + 1, spec.depth + 1, context, languageGroup);
+        opener->setMenu(menu);
+        bar->addAction(opener);
+        row = fillMenu(window, *menu, table, row + 1, spec.depth + 1, context);
     }
 }
 
@@ -253,37 +258,28 @@ QMenu* buildPopupMenu(QWidget& window, const char* name, std::span<const MenuIte
 {
     auto* popup = new QMenu(&window);
     popup->setObjectName(nameOf(name));
-    QActionGroup* languageGroup = nullptr;
-    fillMenu(*popup, table, 0, 0, context, languageGroup);
+    fillMenu(window, *popup, table, 0, 0, context);
     return popup;
 }
 
 QAction* menuItem(const QWidget& window, const QString& name)
 {
-    if (auto* menu = window.findChild<QMenu*>(name))
-        return menu->menuAction();
-    return window.findChild<QAction*>(name);
-}
-
-void setItemEnabled(const QWidget& window, const QString& name, bool enabled)
-{
-    if (auto* menu = window.findChild<QMenu*>(name)) {
-        menu->setEnabled(enabled);
-        menu->menuAction()->setEnabled(enabled);
-    } else if (auto* action = window.findChild<QAction*>(name)) {
-        action->setEnabled(enabled);
-    }
+    for (QAction* action : window.findChildren<QAction*>(name))
+        return action;
+    return nullptr;
 }
 
 bool reachable(const QAction& action)
 {
     if (!action.isEnabled())
         return false;
-    for (QObject* owner = action.parent(); owner; owner = owner->parent()) {
-        auto* menu = qobject_cast<QMenu*>(owner);
+    for (QObject* holder : action.associatedObjects()) {
+        auto* menu = qobject_cast<QMenu*>(holder);
         if (!menu)
-            break;
-        if (!menu->isEnabled() || !menu->menuAction()->isEnabled())
+            continue;
+        // The item opening a menu is its menu action (a popup's own one is
+        // never disabled).
+        if (!menu->isEnabled() || !reachable(*menu->menuAction()))
             return false;
     }
     return true;

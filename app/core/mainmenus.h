@@ -3,12 +3,14 @@
 // tables. Every item carries its object name (e.g. "Beenden2", "nurD641") and
 // runs the main window handler of that name (e.g. "Beenden2Click").
 //
-// Binding: a handler is a slot of the handler object (TForm1), found by name.
-// An item whose handler does not exist yet says so in a message box when used,
-// and does nothing else.
+// Binding: a handler is a slot of the handler object (TForm1), found by name,
+// so an operation is wired the moment its handler is declared as a slot. An
+// item whose handler does not exist yet says so in a message box when used,
+// and does nothing else. Nobody connects these items a second time.
 //
-// Check marks: an item with a check mark is a checkable QAction, so Qt flips
-// the mark before the handler runs. Handlers read the mark; they never flip it.
+// Check marks belong to the handlers, as in the window design: the handler of
+// a checkable item sets or flips its own mark. Only an auto-check item
+// (SpeedSelector2) has its mark flipped before its handler runs.
 
 #include <QString>
 
@@ -27,11 +29,10 @@ enum ItemFlag : unsigned {
     StartDisabled = 1u << 0,
     Checkable = 1u << 1,
     StartChecked = Checkable | 1u << 2,
+    AutoCheck = Checkable | 1u << 8,
     Separator = 1u << 3,
-    LanguageGroup = 1u << 4,    // one of the mutually exclusive language items
     Hidden = 1u << 5,           // a control clicked by code only
     Bold = 1u << 6,
-    Quiet = 1u << 7,            // a handler that is no command: missing, it does nothing
 };
 
 // One line of a menu table. `depth` 0 is a menu of the bar (or, in a popup
@@ -50,15 +51,20 @@ std::span<const MenuItemSpec> mainMenuTable();
 std::span<const MenuItemSpec> popUpD64Table();
 std::span<const MenuItemSpec> popupCbmTable();
 
-// Where built items find their handlers and the language of the notice.
+// Where built items find their handlers, their actions and the language of
+// the notice.
 struct MenuContext {
     QObject* handlers = nullptr;
     std::function<QString()> language;
+    // The window's action of that name (get or create); without it every
+    // item gets an action of its own.
+    std::function<QAction*(const QString&)> item;
 };
 
 // Builds the menu bar of `window` (MainMenu1).
 void buildMainMenu(QMainWindow& window, const MenuContext& context);
-// Builds a popup menu named `name` as a child of `window`.
+// Builds a popup menu named `name` as a child of `window`. Its items stay off
+// the window's shortcuts (see PopupShortcuts).
 QMenu* buildPopupMenu(QWidget& window, const char* name, std::span<const MenuItemSpec> table,
                       const MenuContext& context);
 // Runs `handler` of the context's handler object when `action` is triggered.
@@ -71,14 +77,12 @@ bool bindAction(QAction& action, const char* handler, const MenuContext& context
 void runHandler(const char* handler, const MenuContext& context, bool quiet = false);
 bool hasHandler(const char* handler, const MenuContext& context);
 
-// The item named `name` of `window`: a menu item, or the item that opens the
-// submenu or menu of that name. Null when there is none.
+// The item named `name` of `window` (a menu item, or the item that opens the
+// menu or submenu of that name); null when there is none.
 QAction* menuItem(const QWidget& window, const QString& name);
 
-// Enables or disables a menu item; a menu or submenu is disabled with all it holds.
-void setItemEnabled(const QWidget& window, const QString& name, bool enabled);
-
-// True when the item and every menu above it are enabled.
+// True when the item and every item that opens a menu above it are enabled:
+// a disabled menu disables the shortcuts of all it holds.
 bool reachable(const QAction& action);
 
 } // namespace df
