@@ -162,6 +162,8 @@ void TForm1::buildMenusAndBars()
     new MouseMoves(*this, *Client, &TForm1::FormMouseMove);
     new MouseMoves(*this, *SpeedButtonAbbruch, &TForm1::SpeedButtonAbbruchMouseMove);
 
+    new WindowTextsOnShow(this, [this] { return Language; });
+
     connect(CheckBoxNurD64, &QCheckBox::clicked, this, &TForm1::CheckBoxNurD64Click);
     connect(CheckBoxSpeedSelector, &QCheckBox::clicked, this, &TForm1::CheckBoxSpeedSelectorClick);
 

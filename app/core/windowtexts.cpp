@@ -3,6 +3,8 @@
 #include "core/texts.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -77,6 +79,25 @@ QStringList applyWindowTexts(QWidget& window, std::string_view windowClass, cons
             missing << QString::fromUtf8(row.id);
     }
     return missing;
+}
+
+WindowTextsOnShow::WindowTextsOnShow(QObject* owner, LanguageSource language, ClassOf classOf)
+    : QObject(owner), language_(std::move(language)), classOf_(std::move(classOf))
+{
+    if (!classOf_)
+        classOf_ = [](const QWidget& window) { return QByteArray(window.metaObject()->className()); };
+    qApp->installEventFilter(this);
+}
+
+bool WindowTextsOnShow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType() && watched != parent()) {
+        auto* window = static_cast<QWidget*>(watched);
+        const QByteArray windowClass = window->isWindow() ? classOf_(*window) : QByteArray();
+        if (windowClass.startsWith("TForm"))
+            applyWindowTexts(*window, windowClass.toStdString(), language_());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace df
