@@ -91,7 +91,8 @@ constexpr MenuItemSpec kMainMenu[] = {
     {1, "ber1", "ber1Click"},
 };
 
-// PopUpD64, the left list's popup: every item starts disabled.
+// PopUpD64, the left list's popup: every item starts disabled but the directory
+// submenu and its folder export, which needs no image.
 constexpr MenuItemSpec kPopUpD64[] = {
     {0, "SendePRGanCBMLaufwerk1", "SendePRGanCBMLaufwerk1Click", nullptr, D},
     {0, "N1", nullptr, nullptr, Sep},
@@ -120,7 +121,7 @@ constexpr MenuItemSpec kPopUpD64[] = {
     {0, "N15", nullptr, nullptr, Sep},
     {0, "DirectoryinTexteditorffnen1"},
     {1, "NurdiesesImage1", "NurdiesesImage1Click", nullptr, D},
-    {1, "KompletterOrdnerBatchMode1", "KompletterOrdnerBatchMode1Click", nullptr, D},
+    {1, "KompletterOrdnerBatchMode1", "KompletterOrdnerBatchMode1Click"},
 };
 
 // PopupCBM, the right list's popup: every item starts enabled.
