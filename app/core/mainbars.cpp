@@ -25,6 +25,8 @@ constexpr int kBarTop = 13;       // speed buttons sit 13 px below the top of th
 constexpr int kButton = 30;       // square speed buttons are 30 x 29
 constexpr int kButtonHigh = 29;
 constexpr int kTransferWide = 73;
+constexpr int kTextGlyph = 12;    // the glyph beside a bold caption
+constexpr int kTextBesideGlyphPx = 11;  // so that both fit into the designed width
 
 // The image bar GroupBox3, the floppy bar GroupBox4, the bottom bar GroupBox5
 // and the browser bar GroupBox6.
@@ -62,8 +64,8 @@ constexpr ControlSpec kControls[] = {
     {CB, "CheckBoxHalteCMD", "GroupBox5", 648, 26, 110, 17, "CheckBoxHalteCMDClick", nullptr, StartDisabled},
 
     {SB, "SpeedButtonUpFolder", "GroupBox6", 224, 10, 23, 22, "SpeedButtonUpFolderClick", ":/glyphs/upfolder.svg"},
-    {RB, "RadioButtonFensterLinks", "GroupBox6", 256, 12, 115, 17, nullptr, nullptr, StartChecked},
-    {RB, "RadioButtonFensterRechts", "GroupBox6", 376, 12, 115, 17, nullptr, nullptr},
+    {RB, "RadioButtonFensterLinks", "GroupBox6", 252, 12, 124, 17, nullptr, nullptr, StartChecked},
+    {RB, "RadioButtonFensterRechts", "GroupBox6", 378, 12, 117, 17, nullptr, nullptr},
 };
 
 // Group boxes the buttons live in, at their places in the window's client area.
@@ -82,19 +84,33 @@ bool hasFlag(unsigned flags, unsigned flag) { return (flags & flag) == flag; }
 
 QString nameOf(const char* name) { return QString::fromLatin1(name); }
 
+// A glyph beside a bold caption.
+void setTextGlyph(QToolButton& button, const char* glyph)
+{
+    button.setIcon(QIcon(QString::fromLatin1(glyph)));
+    button.setIconSize(QSize(kTextGlyph, kTextGlyph));
+    QFont font = button.font();
+    font.setBold(true);
+    font.setPixelSize(kTextBesideGlyphPx);
+    button.setFont(font);
+    button.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
 QToolButton* makeSpeedButton(QWidget& bar, const ControlSpec& spec)
 {
     auto* button = new QToolButton(&bar);
-    if (spec.glyph) {
+    if (hasFlag(spec.flags, Bold)) {
+        if (spec.glyph) {
+            setTextGlyph(*button, spec.glyph);
+        } else {
+            QFont font = button->font();
+            font.setBold(true);
+            button->setFont(font);
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+    } else if (spec.glyph) {
         button->setIcon(QIcon(QString::fromLatin1(spec.glyph)));
         button->setIconSize(QSize(spec.width - 8, spec.height - 9));
-    }
-    if (hasFlag(spec.flags, Bold)) {
-        QFont font = button->font();
-        font.setBold(true);
-        button->setFont(font);
-        button->setToolButtonStyle(spec.glyph ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
-        button->setIconSize(QSize(16, 16));
     }
     return button;
 }
@@ -121,9 +137,13 @@ QWidget* makeControl(QWidget& bar, const ControlSpec& spec, const MenuContext& c
     case ControlKind::CheckBox:
         control = new QCheckBox(&bar);
         break;
-    case ControlKind::RadioButton:
+    case ControlKind::RadioButton: {
         control = new QRadioButton(&bar);
+        QFont font = control->font();
+        font.setPixelSize(kTextBesideGlyphPx);
+        control->setFont(font);
         break;
+    }
     }
     if (spec.fixedText)
         control->setText(QString::fromUtf8(spec.fixedText));
@@ -161,7 +181,7 @@ void buildBars(QWidget& window, const MenuContext& context)
         if (auto* existing = window.findChild<QWidget*>(nameOf(spec.name))) {
             auto* button = qobject_cast<QToolButton*>(existing);
             if (button && spec.glyph && button->icon().isNull())
-                button->setIcon(QIcon(QString::fromLatin1(spec.glyph)));
+                setTextGlyph(*button, spec.glyph);
             continue;
         }
         auto* bar = window.findChild<QGroupBox*>(nameOf(spec.bar));
