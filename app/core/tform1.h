@@ -165,6 +165,8 @@ public:
     QCursor listDragCursor(int lines) const;
     // Builds menus, popups and bars; run once by the constructor.
     void buildMenusAndBars();
+    // First show: the browser area and the hand cursors as the settings say.
+    void applyStoredViewOptions();
 public slots:
 
     // ==================================================================

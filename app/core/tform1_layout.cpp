@@ -263,6 +263,15 @@ void TForm1::SpeedSelector1Click()
     }
 }
 
+void TForm1::applyStoredViewOptions()
+{
+    CheckBoxSpeedSelector->setChecked(isTrue(SpeedSelectorOpen));
+    CheckBoxSpeedSelectorClick();
+    // Anything but "false", an empty value too, keeps the hand.
+    action(*this, "MauscursoralsHand1")->setChecked(isNotFalse(HandCursor));
+    applyListCursors(*this);
+}
+
 // ---------------------------------------------------------------- cursors
 
 QCursor TForm1::handCursor(int slot)
