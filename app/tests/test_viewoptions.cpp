@@ -17,6 +17,13 @@
 
 namespace {
 
+// Test names from the cases' own names.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 bool enabled(const TForm1& form, const char* name)
 {
     if (const QAction* item = df::menuItem(form, name))
@@ -79,9 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Images, OnlyLeftWriteButton,
                                            WriteButtonCase{"D64", "d64", "/images/demo.d64", false},
                                            WriteButtonCase{"D64InCapitals", "D64", "/images/DEMO.D64", true},
                                            WriteButtonCase{"G64", "g64", "/images/demo.g64", true}),
-                         [](const ::testing::TestParamInfo<WriteButtonCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         caseName<WriteButtonCase>);
 
 struct RightImageCase {
     const char* name;
@@ -104,9 +109,7 @@ TEST_P(OnlyLeftOff, SendToFloppyOnlyWhenTheRightWindowHoldsNoImage)
 INSTANTIATE_TEST_SUITE_P(RightWindow, OnlyLeftOff,
                          ::testing::Values(RightImageCase{"Floppy", "nein", true}, RightImageCase{"Image", "ja", false},
                                            RightImageCase{"Unset", "", false}),
-                         [](const ::testing::TestParamInfo<RightImageCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         caseName<RightImageCase>);
 
 TEST(BrowserArea, TheCheckBoxAndTheMenuItemShowAndHideIt)
 {
@@ -266,8 +269,6 @@ INSTANTIATE_TEST_SUITE_P(Settings, StoredViewOptions,
                                            StoredViewCase{"NoHand", "false", "false", 505, false},
                                            StoredViewCase{"EmptyKeepsTheHand", "false", "", 505, true},
                                            StoredViewCase{"OtherTextKeepsTheHand", "false", "FALSE", 505, true}),
-                         [](const ::testing::TestParamInfo<StoredViewCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         caseName<StoredViewCase>);
 
 } // namespace
