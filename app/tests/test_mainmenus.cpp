@@ -293,6 +293,7 @@ TEST(MainWindowBinding, DoubleClickOnTheDiskNameAsksForTheNameCommand)
 {
     CollectingPrompter prompter;
     TForm1 form;
+    form.Language = QStringLiteral("us");
     QTest::mouseDClick(form.DiskName, Qt::LeftButton);
     // Until renaming the disk exists its notice stands in for it.
     EXPECT_EQ(prompter.texts, QStringList{"This command is not available yet."});
