@@ -8,6 +8,7 @@ packages=(
   clang libfuzzer-14-dev libclang-rt-14-dev
   fonts-sixtyfour xterm xvfb xauth
   cc1541 cbmconvert
+  groff-base ghostscript
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,216 @@
+#include "interpreter.h"
+#include "builtins.h"
+#include "messages.h"
+
+#include "platform/cmdline.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/winnames.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace pf = df::platform;
+
+namespace df::interp {
+
+namespace {
+
+constexpr std::string_view kAbortFile = "abort.tmp";
+constexpr std::string_view kMarkerProgram = "DiskferryFlag.com";
+constexpr int kChildPollMs = 20;
+
+unsigned long long inodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(pf::resolveCase(path).c_str(), &st) == 0 ? (unsigned long long)st.st_ino : 0;
+}
+
+std::string_view trimLeft(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    return s;
+}
+
+std::string_view trimRight(std::string_view s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The redirection files of one line, closed when the line has run.
+class RedirectionFiles {
+public:
+    ~RedirectionFiles()
+    {
+        for (int fd : fds_)
+            ::close(fd);
+    }
+    // Opens (and so creates) every target before the command runs, so a
+    // failing or missing command still leaves its files.
+    bool open(const std::vector<pf::Redirection>& redirections, Streams& streams)
+    {
+        for (const auto& r : redirections) {
+            const std::string path = pf::resolveCase(pf::fromAnsi(r.target));
+            const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (r.append ? O_APPEND : O_TRUNC);
+            const int fd = r.target.empty() ? -1 : ::open(path.c_str(), flags, 0644);
+            if (fd < 0)
+                return false;
+            fds_.push_back(fd);
+            (r.stream == 2 ? streams.err : streams.out) = fd;
+        }
+        return true;
+    }
+
+private:
+    std::vector<int> fds_;
+};
+
+} // namespace
+
+AbortWatch::AbortWatch()
+    : path_(pf::joinPath(pf::currentDirectory(), kAbortFile)), initialInode_(inodeOf(path_))
+{
+}
+
+bool AbortWatch::noticed()
+{
+    if (!noticed_) {
+        const auto inode = inodeOf(path_);
+        noticed_ = inode != 0 && inode != initialInode_;
+    }
+    return noticed_;
+}
+
+bool Interpreter::aborted()
+{
+    if (!abortWatch_.noticed())
+        return false;
+    if (!abortHandled_ && onAbort_)
+        onAbort_();
+    abortHandled_ = true;
+    return true;
+}
+
+void Interpreter::runScript(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const auto end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        runLine(line);
+        if (end == std::string_view::npos)
+            break;
+        bytes.remove_prefix(end + 1);
+    }
+}
+
+int Interpreter::runLine(std::string_view line)
+{
+    line = trimLeft(line);
+    bool quiet = false;
+    while (!line.empty() && line.front() == '@') {
+        quiet = true;
+        line = trimLeft(line.substr(1));
+    }
+    if (trimRight(line).empty())
+        return 0;
+    if (echo_ && !quiet)
+        writeText(1, "\r\n" + pf::toAnsi(pf::currentDirectory()) + ">" + std::string(line) + "\r\n");
+
+    const pf::CommandLine parsed = pf::parseRedirections(line);
+    Streams streams;
+    RedirectionFiles files;
+    if (!files.open(parsed.redirections, streams)) {
+        writeText(2, msg::kPathNotFound);
+        return 1;
+    }
+    return dispatch(parsed.text, streams);
+}
+
+int Interpreter::dispatch(std::string_view command, Streams streams)
+{
+    command = trimLeft(command);
+    if (command.size() >= 4 && pf::equalsIgnoringCase(command.substr(0, 4), "echo")) {
+        const std::string_view rest = command.substr(4);
+        if (rest.empty() || rest.front() == '.' || rest.front() == ' ' || rest.front() == '\t')
+            return echo(rest, streams);
+    }
+    const auto args = pf::splitArguments(pf::fromAnsi(command));
+    if (args.empty())
+        return 0;
+    if (auto builtin = findBuiltin(args.front()))
+        return builtin(args, streams);
+    if (aborted() && pf::equalsIgnoringCase(args.front(), kMarkerProgram))
+        return 0;
+    return runProgram(command, streams);
+}
+
+// "ECHO", "ECHO ON|OFF", "ECHO text", "ECHO.", "ECHO.text", "ECHO. text".
+// The text is written as it stands in the script, byte for byte.
+int Interpreter::echo(std::string_view rest, Streams streams)
+{
+    if (!rest.empty() && rest.front() == '.') {
+        writeText(streams.out, std::string(rest.substr(1)) + "\r\n");
+        return 0;
+    }
+    const std::string_view text = rest.empty() ? rest : rest.substr(1);
+    const std::string_view word = trimRight(trimLeft(text));
+    if (word.empty()) {
+        writeText(streams.out, echo_ ? msg::kEchoOn : msg::kEchoOff);
+    } else if (pf::equalsIgnoringCase(word, "on") || pf::equalsIgnoringCase(word, "off")) {
+        echo_ = pf::equalsIgnoringCase(word, "on");
+    } else {
+        writeText(streams.out, std::string(text) + "\r\n");
+    }
+    return 0;
+}
+
+int Interpreter::runProgram(std::string_view command, Streams streams)
+{
+    auto args = pf::splitArguments(pf::fromAnsi(command));
+    const std::string path = pf::findProgram(args.front(), ".");
+    if (path.empty()) {
+        writeText(streams.err, "'" + pf::toAnsi(args.front()) + std::string(msg::kNotRecognised));
+        return 9009;
+    }
+    args.front() = path;
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        writeText(streams.err, msg::kCannotExecute);
+        return 1;
+    }
+    if (pid == 0) {
+        if (streams.out != 1)
+            ::dup2(streams.out, 1);
+        if (streams.err != 2)
+            ::dup2(streams.err, 2);
+        ::execv(path.c_str(), argv.data());
+        writeText(2, msg::kCannotExecute);
+        ::_exit(9009);
+    }
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR))
+            break;
+        aborted();   // gives up the script's lock while the tool still runs
+        ::usleep(kChildPollMs * 1000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+} // namespace df::interp

@@ -1,0 +1,158 @@
+// The command interpreter, run as the real program on real scripts.
+
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+namespace {
+
+using df::platform::test::RunOutput;
+using df::platform::test::TempFolder;
+using df::platform::test::runToEnd;
+
+// A program that writes each argument it received on a line of args.txt.
+constexpr const char* kArgsWriter = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\n";
+
+struct LineCase {
+    const char* title;
+    std::map<std::string, std::string> before;   // files laid out first
+    std::vector<std::string> lines;              // the script, after "@ECHO OFF"
+    std::map<std::string, std::optional<std::string>> after;   // expected content; nullopt: absent
+    std::string stdoutHas;                       // expected piece of the console output
+    std::string stderrHas;
+};
+
+std::ostream& operator<<(std::ostream& os, const LineCase& c) { return os << c.title; }
+
+const LineCase kLines[] = {
+    {"echo into a file", {}, {"ECHO hello world > out.txt"}, {{"out.txt", "hello world\r\n"}}, "", ""},
+    {"echo dot forms", {}, {"ECHO.", "ECHO. [ hold ]", "ECHO.[ hold ]"}, {}, "\r\n [ hold ]\r\n[ hold ]\r\n", ""},
+    {"echo keeps ANSI bytes", {}, {"ECHO Laufwerk wurde Zur\xFC" "ckgesetzt > status.tmp"},
+     {{"status.tmp", "Laufwerk wurde Zur\xFC" "ckgesetzt\r\n"}}, "", ""},
+    {"ampersand stays literal", {}, {"ECHO x&whoami > out.txt"}, {{"out.txt", "x&whoami\r\n"}}, "", ""},
+    {"pipe stays literal", {{"b.d64", "B"}}, {"ECHO a | del b.d64"}, {{"b.d64", "B"}}, "a | del b.d64\r\n", ""},
+    {"percent, caret, dollar, backquote, less-than stay literal", {},
+     {"ECHO %PATH% ^& $(id) `id` <x > out.txt"}, {{"out.txt", "%PATH% ^& $(id) `id` <x\r\n"}}, "", ""},
+    {"hostile name is one argument", {{"a.d64", "A"}, {"b.d64", "B"}}, {"rename a.d64 \"x&del *.d64\""},
+     {{"a.d64", std::nullopt}, {"b.d64", "B"}, {"x&del *.d64", "A"}}, "", ""},
+    {"unquoted hostile name is no command either", {{"a.d64", "A"}, {"b.d64", "B"}}, {"rename a.d64 x&del *.d64"},
+     {{"a.d64", "A"}, {"b.d64", "B"}}, "", "syntax"},
+    {"stdout and stderr to two files, missing program", {}, {"noprogram arg 1> temp.log 2> error.tmp"},
+     {{"temp.log", ""}, {"error.tmp", "'noprogram' is not recognized as an internal or external command,\r\n"
+                                        "operable program or batch file.\r\n"}}, "", ""},
+    {"redirection target is created although the command fails", {}, {"del nothing.prg > aus.txt"},
+     {{"aus.txt", ""}}, "", "Could Not Find"},
+    {"quoted redirection target", {}, {"ECHO hi > \"my out.txt\""}, {{"my out.txt", "hi\r\n"}}, "", ""},
+    {"quoted greater-than is text", {}, {"ECHO \"a>b\" > out.txt"}, {{"out.txt", "\"a>b\"\r\n"}, {"b\"", std::nullopt}}, "", ""},
+    {"rename a wildcard source", {{"Game.PRG", "P"}}, {"rename *.prg temp.prg"},
+     {{"Game.PRG", std::nullopt}, {"temp.prg", "P"}}, "", ""},
+    {"rename quoted operands", {{"my file.prg", "P"}}, {"rename \"my file.prg\" \"new name.prg\""},
+     {{"my file.prg", std::nullopt}, {"new name.prg", "P"}}, "", ""},
+    {"rename refuses an existing target", {{"temp.d71", "7"}, {"temp.d64", "6"}}, {"rename temp.d71 TEMP.D64"},
+     {{"temp.d71", "7"}, {"temp.d64", "6"}}, "", "duplicate file name"},
+    {"rename a missing file", {}, {"rename gone.prg x.prg"}, {{"x.prg", std::nullopt}}, "", "cannot find the file"},
+    {"del ignores letter case", {{"temp.prg", "P"}, {"keep.prg", "K"}}, {"del TEMP.PRG"},
+     {{"temp.prg", std::nullopt}, {"keep.prg", "K"}}, "", ""},
+    {"copy overwrites", {{"imgt64", "template"}, {"temp.t64", "old"}}, {"copy imgt64 temp.t64"},
+     {{"temp.t64", "template"}, {"imgt64", "template"}}, "1 file(s) copied.", ""},
+    {"copy of a missing file", {}, {"copy none temp.t64"}, {{"temp.t64", std::nullopt}}, "0 file(s) copied.", ""},
+    {"program found with letter case ignored and a Windows suffix", {{"Writer.exe", kArgsWriter}},
+     {"writer \"a b\" c&d \"e\\\"f\" g\\h"}, {{"args.txt", "a b\nc&d\ne\"f\ng\\h\n"}}, "", ""},
+    {"program asked for with a suffix it lacks", {{"writer", kArgsWriter}}, {"WRITER.EXE one"},
+     {{"args.txt", "one\n"}}, "", ""},
+    {"program output redirected", {{"writer", "#!/bin/sh\necho out; echo err >&2\n"}}, {"writer > o.txt 2> e.txt"},
+     {{"o.txt", "out\n"}, {"e.txt", "err\n"}}, "", ""},
+    {"a line it cannot run does not stop the script", {}, {"bogus", "ECHO after > after.txt"},
+     {{"after.txt", "after\r\n"}}, "", "'bogus' is not recognized"},
+    {"exit codes do not stop the script", {{"fails", "#!/bin/sh\nexit 3\n"}}, {"fails", "ECHO after > after.txt"},
+     {{"after.txt", "after\r\n"}}, "", ""},
+    {"pause without a console goes on", {}, {"pause", "ECHO after > after.txt"},
+     {{"after.txt", "after\r\n"}}, "Press any key to continue . . . ", ""},
+};
+
+class InterpreterLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(InterpreterLine, RunsAsWritten)
+{
+    const LineCase& c = GetParam();
+    TempFolder folder;
+    for (const auto& [name, content] : c.before)
+        folder.write(name, content, content.rfind("#!", 0) == 0);
+    std::string script = "@ECHO OFF\r\n";
+    for (const auto& line : c.lines)
+        script += line + "\r\n";
+    folder.write("doit.bat", script);
+
+    const RunOutput run = runToEnd({DFCMD_PATH, "doit.bat"});
+
+    EXPECT_EQ(run.exitCode, 0);
+    for (const auto& [name, expected] : c.after) {
+        if (expected)
+            EXPECT_EQ(folder.read(name).value_or("<missing>"), *expected) << name;
+        else
+            EXPECT_FALSE(folder.exists(name)) << name << " should not exist";
+    }
+    EXPECT_NE(run.out.find(c.stdoutHas), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(c.stderrHas), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, InterpreterLine, ::testing::ValuesIn(kLines));
+
+TEST(Interpreter, MemLeavesANonEmptyFlagFile)
+{
+    TempFolder folder;
+    runToEnd({DFCMD_PATH, "/c mem > flag.tmp"});
+    EXPECT_FALSE(folder.read("flag.tmp").value_or("").empty());
+}
+
+TEST(Interpreter, CommandFormTakesOneTextOrWords)
+{
+    for (const std::vector<std::string>& argv :
+         {std::vector<std::string>{DFCMD_PATH, " /c ECHO one&two > out.txt"},
+          std::vector<std::string>{DFCMD_PATH, "/C", "ECHO", "one&two", ">", "out.txt"}}) {
+        TempFolder folder;
+        runToEnd(argv);
+        EXPECT_EQ(folder.read("out.txt").value_or("<missing>"), "one&two\r\n") << argv[1];
+    }
+}
+
+TEST(Interpreter, CommandFormKeepsWordsWithBlanksTogether)
+{
+    TempFolder folder;
+    folder.write("writer", kArgsWriter, true);
+    runToEnd({DFCMD_PATH, "/c", "writer", "a b", "c"});
+    EXPECT_EQ(folder.read("args.txt").value_or("<missing>"), "a b\nc\n");
+}
+
+TEST(Interpreter, EchoStateDecidesWhetherLinesAreShown)
+{
+    TempFolder folder;
+    folder.write("doit.bat", "ECHO shown-line\r\n@ECHO OFF\r\nECHO quiet-line\r\n@ECHO ON\r\nECHO again\r\n");
+    const RunOutput run = runToEnd({DFCMD_PATH, "doit.bat"});
+    EXPECT_NE(run.out.find(">ECHO shown-line\r\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(">ECHO quiet-line"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("@ECHO"), std::string::npos) << "lines with @ are never shown";
+    EXPECT_NE(run.out.find(">ECHO again\r\n"), std::string::npos) << run.out;
+}
+
+TEST(Interpreter, ScriptWithoutFinalLineBreakRunsItsLastLine)
+{
+    TempFolder folder;
+    folder.write("doit.bat", "@ECHO OFF\r\nECHO last > last.txt");
+    runToEnd({DFCMD_PATH, "doit.bat"});
+    EXPECT_EQ(folder.read("last.txt").value_or("<missing>"), "last\r\n");
+}
+
+TEST(Interpreter, AnsiNamesBecomeUtf8FileNames)
+{
+    TempFolder folder;
+    folder.write("temp.prg", "P");
+    folder.write("doit.bat", "rename temp.prg \"M\xDC" "LL.prg\"\r\n");
+    runToEnd({DFCMD_PATH, "doit.bat"});
+    EXPECT_TRUE(folder.exists("M\xC3\x9CLL.prg"));
+}
+
+} // namespace

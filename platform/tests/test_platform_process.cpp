@@ -1,0 +1,168 @@
+// Process services: full executable names, contained-name matching, kill,
+// detached starts, the shell's open verb.
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace df::platform;
+using df::platform::test::TempFolder;
+
+// Waits (bounded) until `name` is in the process list.
+bool appears(const std::string& name)
+{
+    return bool(retry([&] { return findProcess(name) ? FileResult::success() : FileResult::failure(name); }, 5, 4000));
+}
+
+class Processes : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const auto& name : started)
+            killAll(name);
+    }
+    int start(const std::string& name)
+    {
+        if (!folder.exists(name))
+            folder.install(MARKER_PATH, name);
+        started.push_back(name);
+        const StartResult r = startProgram(name, {}, WindowMode::Hidden);
+        EXPECT_TRUE(r) << r.error;
+        return r.pid;
+    }
+    TempFolder folder;
+    std::vector<std::string> started;
+};
+
+TEST_F(Processes, SnapshotHasTheFullExecutableName)
+{
+    const int pid = start("DiskferryFlag.com");
+    ASSERT_TRUE(appears("DiskferryFlag.com"));
+    bool listed = false;
+    for (const auto& p : processSnapshot())
+        listed |= p.pid == pid && p.name == "DiskferryFlag.com";   // 17 characters, more than the kernel's short name
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(Processes, FindMatchesContainedNamesAndWindowsSuffixes)
+{
+    struct Case {
+        const char* running;
+        const char* asked;
+        bool found;
+    };
+    const Case cases[] = {
+        {"xDiskferryFlag.com.old", "DiskferryFlag.com", true},
+        {"cbmctrl", "cbmctrl.exe", true},
+        {"c1541", "c1541.com", true},
+        {"nibread", "NIBREAD.exe", false},   // letter case is significant
+        {"d64copy", "cbmcopy.exe", false},
+    };
+    for (const auto& c : cases) {
+        const int pid = start(c.running);
+        ASSERT_TRUE(appears(c.running)) << c.running;
+        EXPECT_EQ(findProcess(c.asked), c.found ? pid : 0) << c.running << " asked as " << c.asked;
+    }
+}
+
+TEST_F(Processes, AScriptToolCountsUnderItsOwnName)
+{
+    folder.write("cbmctrl", "#!/bin/sh\nwhile :; do sleep 1; done\n", true);
+    started.push_back("cbmctrl");
+    ASSERT_TRUE(startProgram("cbmctrl", {"reset"}, WindowMode::Hidden));
+    EXPECT_TRUE(appears("cbmctrl.exe"));
+    EXPECT_TRUE(killAll("cbmctrl.exe"));
+}
+
+TEST_F(Processes, FindReturnsTheLastMatchAndKillAllEndsEveryInstance)
+{
+    start("DiskferryFlag.com");
+    ASSERT_TRUE(appears("DiskferryFlag.com"));
+    const int second = start("DiskferryFlag.com");
+    int found = 0;
+    retry([&] { found = findProcess("DiskferryFlag.com"); return found == second ? FileResult::success() : FileResult::failure("x"); },
+          5, 4000);
+    EXPECT_EQ(found, second);
+    EXPECT_TRUE(killAll("DiskferryFlag.com"));
+    EXPECT_EQ(findProcess("DiskferryFlag.com"), 0);
+}
+
+TEST_F(Processes, KillingAnEndedProcessIsHarmless)
+{
+    const int pid = start("DiskferryFlag.com");
+    ASSERT_TRUE(appears("DiskferryFlag.com"));
+    killProcess(pid);
+    killProcess(pid);
+    killProcess(0);
+    EXPECT_TRUE(killAll("DiskferryFlag.com"));
+}
+
+TEST_F(Processes, ScopeHidesProcessesStartedElsewhere)
+{
+    start("DiskferryFlag.com");
+    ASSERT_TRUE(appears("DiskferryFlag.com"));
+    const std::string mine = processScope();
+    setProcessScope("another-test");
+    EXPECT_EQ(findProcess("DiskferryFlag.com"), 0);
+    setProcessScope(mine);
+    EXPECT_NE(findProcess("DiskferryFlag.com"), 0);
+}
+
+TEST_F(Processes, StartReportsAMissingProgram)
+{
+    const StartResult r = startProgram("no-such-tool.exe", {}, WindowMode::Hidden);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(r.error.empty());
+}
+
+TEST_F(Processes, ShellOpenRunsMemThroughTheInterpreter)
+{
+    ASSERT_TRUE(shellOpen("mem", " > abort.tmp", WindowMode::Hidden));
+    EXPECT_TRUE(retry([&] { return folder.read("abort.tmp").value_or("").empty() ? FileResult::failure("x") : FileResult::success(); },
+                      5, 4000));
+}
+
+TEST_F(Processes, ShellOpenSplitsProgramParameters)
+{
+    folder.write("writer", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.tmp\n", true);
+    ASSERT_TRUE(shellOpen("writer.exe", "\"a b\" c&d", WindowMode::Hidden));
+    EXPECT_TRUE(retry([&] { return folder.read("args.tmp").value_or("") == "a b\nc&d\n" ? FileResult::success() : FileResult::failure("x"); },
+                      5, 4000));
+}
+
+TEST_F(Processes, ShellOpenHandsDocumentsToTheDesktopOpener)
+{
+    // A stand-in for xdg-open that notes what it was asked to open.
+    ::mkdir(folder.file("opener").c_str(), 0755);
+    folder.write("opener/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> opened.txt\n", true);
+    const std::string savedPath = std::getenv("PATH");
+    ::setenv("PATH", (folder.file("opener") + ":" + savedPath).c_str(), 1);
+    folder.write("XA-1541.pdf", "%PDF");
+
+    EXPECT_TRUE(shellOpen("xa-1541.pdf", "", WindowMode::Shown));
+    EXPECT_TRUE(retry([&] { return folder.read("opened.txt") ? FileResult::success() : FileResult::failure("x"); }, 5, 4000));
+    EXPECT_EQ(folder.read("opened.txt").value_or(""), "XA-1541.pdf\n");
+    EXPECT_FALSE(shellOpen("missing.pdf", "", WindowMode::Shown));
+    ::setenv("PATH", savedPath.c_str(), 1);
+}
+
+TEST_F(Processes, ShownWithoutADisplayRunsHidden)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    folder.write("doit.bat", "mem > flag.tmp\r\n");
+    EXPECT_TRUE(startScript("doit.bat", WindowMode::Shown));
+    EXPECT_TRUE(deleteIfExistsRetrying("doit.bat", 5, 4000));
+    EXPECT_TRUE(folder.exists("flag.tmp"));
+    if (display)
+        ::setenv("DISPLAY", saved.c_str(), 1);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// Command-line splitting, redirections, the ANSI code page and the Windows names.
+
+#include "platform/cmdline.h"
+#include "platform/codepage.h"
+#include "platform/winnames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace df::platform;
+using Args = std::vector<std::string>;
+
+struct SplitCase {
+    const char* line;
+    Args args;
+};
+
+TEST(SplitArguments, FollowsTheCRunTimeRules)
+{
+    const SplitCase cases[] = {
+        {"cbmctrl  reset", {"cbmctrl", "reset"}},
+        {"\t a \t b ", {"a", "b"}},
+        {"rename \"my file.prg\" new.prg", {"rename", "my file.prg", "new.prg"}},
+        {"a\"b c\"d", {"ab cd"}},
+        {"\"\"", {""}},
+        {"a\\\\\"b c\"", {"a\\b c"}},          // 2 backslashes + quote: one backslash, quote groups
+        {"a\\\"b", {"a\"b"}},                  // 1 backslash + quote: literal quote
+        {"c:\\tools\\x.exe", {"c:\\tools\\x.exe"}},
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"x&del *.d64", {"x&del", "*.d64"}},
+        {"%PATH% ^ | < $HOME", {"%PATH%", "^", "|", "<", "$HOME"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitArguments(c.line), c.args) << c.line;
+}
+
+TEST(SplitArguments, QuoteArgumentRoundTrips)
+{
+    for (const std::string arg : {"plain", "with blank", "", "quote\"inside", "trail\\", "both \\\" and \\"})
+        EXPECT_EQ(splitArguments(quoteArgument(arg)), Args{arg}) << arg;
+}
+
+struct RedirectionCase {
+    const char* line;
+    const char* text;
+    std::vector<std::pair<int, std::string>> targets;
+};
+
+TEST(ParseRedirections, TakesTargetsOut)
+{
+    const RedirectionCase cases[] = {
+        {"c1541 -attach temp.d64 -list > DIR.TXT", "c1541 -attach temp.d64 -list", {{1, "DIR.TXT"}}},
+        {"cbmctrl status 8 > status.tmp", "cbmctrl status 8", {{1, "status.tmp"}}},
+        {"d64copy 8 temp.d64 1> temp.log 2> error.tmp", "d64copy 8 temp.d64", {{1, "temp.log"}, {2, "error.tmp"}}},
+        {"tool 2> aus.txt", "tool", {{2, "aus.txt"}}},
+        {"tool >out.txt", "tool", {{1, "out.txt"}}},
+        {"ECHO \"a>b\" > \"my out.txt\"", "ECHO \"a>b\"", {{1, "my out.txt"}}},
+        {"d64copy 8 21> x", "d64copy 8 21", {{1, "x"}}},      // "1>" inside a word is not a stream number
+        {"ECHO no redirection", "ECHO no redirection", {}},
+        {"mem>flag.tmp", "mem", {{1, "flag.tmp"}}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine parsed = parseRedirections(c.line);
+        EXPECT_EQ(parsed.text, c.text) << c.line;
+        std::vector<std::pair<int, std::string>> got;
+        for (const auto& r : parsed.redirections)
+            got.emplace_back(r.stream, r.target);
+        EXPECT_EQ(got, c.targets) << c.line;
+    }
+}
+
+TEST(AnsiCodePage, MapsBothWays)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "plain"},
+        {"Zur\xC3\xBC" "ckgesetzt", "Zur\xFC" "ckgesetzt"},
+        {"\xE2\x82\xAC 5", "\x80 5"},                   // euro sign
+        {"\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F", "\xC4\xD6\xDC\xDF"},
+        {"\xE2\x80\x9Equote\xE2\x80\x9C", "\x84quote\x93"},
+    };
+    for (const auto& [utf8, ansi] : cases) {
+        EXPECT_EQ(toAnsi(utf8), ansi) << utf8;
+        EXPECT_EQ(fromAnsi(ansi), utf8) << utf8;
+    }
+    EXPECT_EQ(toAnsi("\xE4\xB8\xAD"), "?") << "a character the code page lacks";
+}
+
+TEST(AnsiCodePage, EveryByteSurvivesTheRoundTrip)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += char(b);
+    EXPECT_EQ(toAnsi(fromAnsi(all)), all);
+}
+
+TEST(WindowsNames, ExecutableSuffixesMapToTheBareName)
+{
+    EXPECT_EQ(withoutExecutableSuffix("cbmctrl.exe"), "cbmctrl");
+    EXPECT_EQ(withoutExecutableSuffix("c1541.COM"), "c1541");
+    EXPECT_EQ(withoutExecutableSuffix("doit.bat"), "doit.bat");
+    EXPECT_EQ(executableCandidates("c1541"), (Args{"c1541", "c1541.com", "c1541.exe"}));
+    EXPECT_EQ(executableCandidates("cbmctrl.exe"), (Args{"cbmctrl.exe", "cbmctrl"}));
+    EXPECT_EQ(processNameNeedles("DiskferryFlag.com"), (Args{"DiskferryFlag.com", "DiskferryFlag"}));
+    EXPECT_EQ(nativePath("..\\bin\\doit.bat"), "../bin/doit.bat");
+    EXPECT_TRUE(isScriptName("DOIT.BAT"));
+    EXPECT_TRUE(isInterpreterName("CMD"));
+    EXPECT_TRUE(isInterpreterBuiltin("mem"));
+    EXPECT_FALSE(isInterpreterBuiltin("memo"));
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+// PC-side files of the tools: read whole, written beside the target and then
+// moved over it, so that a failed write never leaves half a file.
+#pragma once
+
+#include "cbmdisk/petscii.h"
+
+#include <filesystem>
+
+namespace cbm {
+
+// Throws DiskError when the file cannot be read or is larger than maxBytes.
+Bytes readHostFile(const std::filesystem::path& path, std::size_t maxBytes);
+// Throws DiskError; an existing target is left as it was on failure.
+void writeHostFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+} // namespace cbm
