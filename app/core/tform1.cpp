@@ -133,7 +133,6 @@ TForm1::TForm1(QWidget* parent)
     buildOverlay();
     buildMenusAndBars();
     setDesignSize(783, 505);
-    bindNewImageCommands();
 }
 
 TForm1::~TForm1() = default;

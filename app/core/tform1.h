@@ -184,9 +184,8 @@ public slots:
     // ==================================================================
     // Handlers — files: copy, import, extract, rename, delete, new image (app/files/)
     // ==================================================================
-    // New disk image (files/tform1_newimage.cpp); bound to NewD64 and ErzeugeneuesD64Image1.
+    // New disk image (files/tform1_newimage.cpp)
     void NewD64Click();
-    void bindNewImageCommands();
 
     // ==================================================================
     // Handlers — editors: BASIC, hand-over, directory export, Lynx (app/editors/)

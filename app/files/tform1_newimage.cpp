@@ -8,7 +8,6 @@
 #include "core/prompts.h"
 #include "files/tformneudiskimage.h"
 
-#include <QAction>
 #include <QGroupBox>
 
 using namespace df;
@@ -19,12 +18,6 @@ const Bilingual kSaveChanges{QStringLiteral("Save changes to%1?"),
                              QStringLiteral("Änderungen am Image%1übernehmen?")};
 
 } // namespace
-
-void TForm1::bindNewImageCommands()
-{
-    for (const char* name : {"NewD64", "ErzeugeneuesD64Image1"})
-        connect(item(QString::fromLatin1(name)), &QAction::triggered, this, &TForm1::NewD64Click);
-}
 
 void TForm1::NewD64Click()
 {
