@@ -4,13 +4,13 @@
 #include "core/bilingual.h"
 #include "core/forms.h"
 #include "core/prompts.h"
+#include "core/scriptrunner.h"
 #include "drive/tformcbmformat.h"
 #include "drive/tformtransferwahl.h"
 #include "drive/tformwarnung.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -133,8 +133,7 @@ bool TForm1::holdConsoleOpen() const
 
 void TForm1::requestAbort()
 {
-    // Leaves the abort marker in the tools folder; a running wait sees it.
-    QFile marker(ToolsFolder + QStringLiteral("/abort.tmp"));
-    if (marker.open(QIODevice::WriteOnly))
-        marker.close();
+    // During an operation the tools folder is current: the abort marker lands
+    // there, and the marker program ends a running marker wait.
+    df::requestAbort();
 }

@@ -41,8 +41,13 @@ ProgramFolder::ProgramFolder(Tools tools)
         copyTree(built + QStringLiteral("/bin"), toolsPath());
     }
     QDir().mkpath(toolsPath());
-    if (tools == Tools::None)
-        QFile::copy(builtProgramFolder() + QStringLiteral("/bin/diskferry.ini"), tool(QStringLiteral("diskferry.ini")));
+    if (tools == Tools::Startup) {
+        for (const char* name : {"diskferry.ini", "CBM Diskferry.ttf", "dfcmd", "DiskferryFlag.com", "instcbm"}) {
+            const QString from = builtProgramFolder() + QStringLiteral("/bin/") + QString::fromLatin1(name);
+            if (QFile::copy(from, tool(QString::fromLatin1(name))))
+                QFile::setPermissions(tool(QString::fromLatin1(name)), QFile::permissions(from) | QFile::WriteOwner);
+        }
+    }
     QDir::setCurrent(dir_.path());
 }
 
