@@ -60,6 +60,9 @@ public:
     void setCommandEnabled(const QString& name, bool enabled);
     bool commandEnabled(const QString& name);
     void setCommandVisible(const QString& name, bool visible);
+    // Sets the check mark of a menu item (the item becomes checkable).
+    void setCommandChecked(const QString& name, bool checked);
+    bool commandChecked(const QString& name);
 
     // Outer window size as the design gives it (783/391 wide, 505/715 high);
     // the client area is what lies inside the frame and the menu bar.

@@ -165,7 +165,7 @@ void TForm1::FormCreate()
     // A missing or short settings file is reported and start-up goes on with
     // the first-run values in place of what is missing.
     takeStoredSettings(*this, loadSettingsAtStart(ToolsFolder + '/' + kSettingsFileName).values);
-    item(Language == QLatin1String("us") ? QStringLiteral("English1") : QStringLiteral("Deutsch1"))->setChecked(true);
+    setCommandChecked(Language == QLatin1String("us") ? QStringLiteral("English1") : QStringLiteral("Deutsch1"), true);
 
     checkOpenCbm();
 
@@ -238,7 +238,7 @@ void TForm1::FormShow()
     killAll(kMarkerProgram);         // left over from an earlier run
 
     CheckBoxSpeedSelector->setChecked(isTrue(SpeedSelectorOpen));
-    item(QStringLiteral("MauscursoralsHand1"))->setChecked(isNotFalse(HandCursor));
+    setCommandChecked(QStringLiteral("MauscursoralsHand1"), isNotFalse(HandCursor));
     handOptionsToWindows();
 }
 

@@ -369,14 +369,12 @@ void TForm1::Aktualisieren1Click()
 
 void TForm1::AutomUpdateaus1Click()
 {
-    QAction* menuItem = item(QStringLiteral("AutomUpdateaus1"));
-    menuItem->setChecked(!menuItem->isChecked());
+    setCommandChecked(QStringLiteral("AutomUpdateaus1"), !commandChecked(QStringLiteral("AutomUpdateaus1")));
 }
 
 void TForm1::AutomUpdateaus2Click()
 {
-    QAction* menuItem = item(QStringLiteral("AutomUpdateaus2"));
-    menuItem->setChecked(!menuItem->isChecked());
+    setCommandChecked(QStringLiteral("AutomUpdateaus2"), !commandChecked(QStringLiteral("AutomUpdateaus2")));
 }
 
 void TForm1::ListBox1Click()

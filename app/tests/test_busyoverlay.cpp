@@ -121,6 +121,7 @@ TEST(Overlay, StaysUpBetweenTheFilesOfABatch)
 struct AbortCase {
     const char* name;
     const char* language;
+    const char* question;
     PromptAnswer answer;   // Cancel: no question is asked
     bool aborts;
 };
@@ -139,7 +140,7 @@ TEST_P(OverlayAbort, TheAbortButtonEndsAMarkerWait)
 
     ScriptedPrompter script;
     if (c.answer != PromptAnswer::Cancel)
-        script.expect(ExpectMessage{QStringLiteral("kill the running process?"), c.answer, QStringLiteral("Diskferry")});
+        script.expect(ExpectMessage{QString::fromUtf8(c.question), c.answer, QStringLiteral("Diskferry")});
 
     DrivenClock clock{QTime(9, 0, 0)};
     int messagePasses = 0;
@@ -165,10 +166,11 @@ TEST_P(OverlayAbort, TheAbortButtonEndsAMarkerWait)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, OverlayAbort,
-                         ::testing::Values(AbortCase{"Yes", "us", PromptAnswer::Yes, true},
-                                           AbortCase{"JaGerman", "de", PromptAnswer::Yes, true},
-                                           AbortCase{"No", "us", PromptAnswer::No, false},
-                                           AbortCase{"OtherLanguageAsksNothing", "xx", PromptAnswer::Cancel, false}),
+                         ::testing::Values(AbortCase{"Yes", "us", "Sure to kill the running process?", PromptAnswer::Yes, true},
+                                           AbortCase{"JaGerman", "de", "Soll der laufende Prozess wirklich angehalten werden?",
+                                                     PromptAnswer::Yes, true},
+                                           AbortCase{"No", "us", "Sure to kill the running process?", PromptAnswer::No, false},
+                                           AbortCase{"OtherLanguageAsksNothing", "xx", "", PromptAnswer::Cancel, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Overlay, AbortCleanUpShowsTheKillTextOnTheShrunkPanel)

@@ -2,6 +2,7 @@
 // interpreter and image tool, in a temporary program folder.
 #include "core/allforms.h"
 #include "core/flagstrings.h"
+#include "support/listlines.h"
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"
 
@@ -99,8 +100,8 @@ TEST_F(ImageLoading, LeftPaneShowsTheListingAndEnablesImageCommands)
     EXPECT_EQ(Form1->Pfadangabe->text(), image);
     EXPECT_EQ(Form1->DiskName->text(), QStringLiteral("0  \"my games        \" df 2a"));
     EXPECT_EQ(items(Form1->ListBox1),
-              QStringList({QStringLiteral("2    \"first\"              prg"),
-                           QStringLiteral("2    \"second\"             prg")}));
+              QStringList({paneLine(2, QStringLiteral("first"), QStringLiteral("prg")),
+                           paneLine(2, QStringLiteral("second"), QStringLiteral("prg"))}));
     EXPECT_EQ(Form1->BlockFree->text(), QStringLiteral("660 blocks free."));
     EXPECT_EQ(Form1->ImagePath, image);
     EXPECT_EQ(Form1->ImageFileName, QStringLiteral("games.d64"));
@@ -150,7 +151,7 @@ TEST_F(ImageLoading, RightPaneEntersImageToImageModeAndKeepsTheLeftImage)
 
     EXPECT_EQ(Form1->GroupBox2->title(), QStringLiteral(" right.d81 "));
     EXPECT_EQ(Form1->DiskName2->text(), QStringLiteral("0  \"right disk      \" df 3d"));
-    EXPECT_EQ(items(Form1->ListBox2), QStringList({QStringLiteral("2    \"r1\"                 prg")}));
+    EXPECT_EQ(items(Form1->ListBox2), QStringList({paneLine(2, QStringLiteral("r1"), QStringLiteral("prg"))}));
     EXPECT_TRUE(Form1->BlockFree2->text().endsWith(QStringLiteral(" blocks free.")));
     EXPECT_TRUE(QFile::exists(folder_.tool(QStringLiteral("temp_re.d64"))));
     EXPECT_EQ(Form1->WorkFilePath, folder_.tool(QStringLiteral("temp_re.d64")));
@@ -185,9 +186,10 @@ TEST_F(ImageLoading, DamagedImageIsReportedAndThePaneDoesNotKeepThePreviousImage
     loadLeft(script, good);
     ASSERT_EQ(Form1->ListBox1->count(), 1);
 
+    script.expect(ExpectFile{bad, FileDialogKind::Open});
     script.expect(ExpectMessage{QStringLiteral("Could not read Image. Image is possibly damaged."), PromptAnswer::Ok,
                                 QStringLiteral("Diskferry!")});
-    loadLeft(script, bad);
+    Form1->D64DIRClick();
     EXPECT_EQ(Form1->ListBox1->count(), 0);
     EXPECT_TRUE(Form1->DiskName->text().isEmpty());
     EXPECT_TRUE(Form1->BlockFree->text().isEmpty());
@@ -238,7 +240,8 @@ TEST_F(ImageLoading, UnsavedChangesAreAskedAboutBeforeTheDialog)
     Form1->D64DIRClick();   // cancelled: no dialog
     EXPECT_EQ(Form1->ImageFileName, QStringLiteral("one.d64"));
     script.expect(ExpectMessage{QStringLiteral("Save changes to one.d64 ?"), PromptAnswer::No, {}});
-    loadLeft(script, second);
+    script.expect(ExpectFile{second, FileDialogKind::Open});
+    Form1->D64DIRClick();
     EXPECT_EQ(Form1->ImageFileName, QStringLiteral("two.d64"));
     EXPECT_EQ(Form1->ImageModified, kNein);
 }
@@ -251,8 +254,9 @@ TEST_F(ImageLoading, CancelledDialogAndLynxChangeNothing)
     loadLeft(script, image);
     script.expect(ExpectFile{std::nullopt, FileDialogKind::Open});
     Form1->D64DIRClick();
+    script.expect(ExpectFile{lynx, FileDialogKind::Open});
     script.expect(ExpectMessage{QStringLiteral("not available"), PromptAnswer::Ok, {}});
-    loadLeft(script, lynx);
+    Form1->D64DIRClick();
     EXPECT_EQ(Form1->ImagePath, image);
     EXPECT_EQ(Form1->GroupBox1->title(), QStringLiteral(" keep.d64 "));
     EXPECT_EQ(Form1->Busy, 0);
