@@ -152,7 +152,10 @@ void TForm1::FormCreate()
     QDir::setCurrent(ToolsFolder);
 
     QFile::remove(QStringLiteral("flag.tmp"));
-    registerCbmFont(ToolsFolder + '/' + kCbmFontFile);
+    if (registerCbmFont(ToolsFolder + '/' + kCbmFontFile)) {
+        for (QWidget* w : std::initializer_list<QWidget*>{DiskName, ListBox1, BlockFree, DiskName2, ListBox2, BlockFree2})
+            w->setFont(cbmFont());   // measured again with the registered font
+    }
 
     // Packaging markers: only their presence counts, both may be there.
     QString caption = windowTitle();
