@@ -1,5 +1,7 @@
 #include "support/programfolder.h"
 
+#include "core/settingsfile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -38,16 +40,21 @@ ProgramFolder::ProgramFolder(Tools tools)
     if (tools == Tools::FromBuild) {
         const QString built = builtProgramFolder();
         EXPECT_FALSE(built.isEmpty()) << "DISKFERRY_DIST is not set";
-        copyTree(built + QStringLiteral("/bin"), toolsPath());
+        if (!built.isEmpty())   // else it would copy the system's /bin
+            copyTree(built + QStringLiteral("/bin"), toolsPath());
     }
     QDir().mkpath(toolsPath());
     if (tools == Tools::Startup) {
-        for (const char* name : {"diskferry.ini", "CBM Diskferry.ttf", "dfcmd", "DiskferryFlag.com", "instcbm"}) {
+        for (const char* name : {"CBM Diskferry.ttf", "dfcmd", "DiskferryFlag.com", "instcbm"}) {
             const QString from = builtProgramFolder() + QStringLiteral("/bin/") + QString::fromLatin1(name);
             if (QFile::copy(from, tool(QString::fromLatin1(name))))
                 QFile::setPermissions(tool(QString::fromLatin1(name)), QFile::permissions(from) | QFile::WriteOwner);
         }
     }
+    // Every test starts from the shipped settings, whatever the last run of
+    // the built program left in its tools folder.
+    if (tools != Tools::Empty)
+        write(QStringLiteral("bin/") + kSettingsFileName, encodeSettingsFile(firstRunSettings()));
     QDir::setCurrent(dir_.path());
 }
 
