@@ -341,6 +341,8 @@ void cmdCopy(Session& s, Args a) {
     for (const auto& r : resolved) {
       if (r.matches.empty()) throw Failure("62, FILE NOT FOUND,00,00: " + r.name);
       const auto& e = r.matches.front();
+      if (e.typeBits() == static_cast<int>(FileType::Rel))
+        throw Failure(e.asciiName() + ": relative files cannot be copied");
       auto data = from.readFile(e);
       auto name = destName.empty() ? e.name : asciiToPetscii(destName);
       to.writeFile(name, static_cast<FileType>(e.typeBits()), data);

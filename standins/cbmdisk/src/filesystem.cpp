@@ -246,6 +246,8 @@ std::vector<DirEntry> Filesystem::directory() const {
       d.first = {e[3], e[4]};
       d.name = nameFromField(e.subspan(5, 16));
       d.blocks = static_cast<std::uint16_t>(e[30] | e[31] << 8);
+      d.sideSectors = {e[21], e[22]};
+      d.recordLength = e[23];
       entries.push_back(std::move(d));
     }
   }
@@ -386,12 +388,16 @@ void Filesystem::remove(const DirEntry& entry) {
   // Collect the blocks first; a damaged chain is freed only up to the damage.
   std::vector<TrackSector> blocks;
   Visited visited(geo_);
-  for (TrackSector ts = entry.first; geo_.contains(ts) && visited.markNew(ts);) {
-    blocks.push_back(ts);
-    auto s = image_.sector(ts);
-    if (s[0] == 0) break;
-    ts = {s[0], s[1]};
-  }
+  auto collect = [&](TrackSector ts) {
+    while (geo_.contains(ts) && visited.markNew(ts)) {
+      blocks.push_back(ts);
+      auto s = image_.sector(ts);
+      if (s[0] == 0) break;
+      ts = {s[0], s[1]};
+    }
+  };
+  collect(entry.first);
+  if (entry.typeBits() == static_cast<int>(FileType::Rel)) collect(entry.sideSectors);
   // A damaged link must not free the DOS's own blocks.
   auto isDosBlock = [&, dirChain = directoryChain(), reserved = geo_.reservedSectors()](TrackSector ts) {
     return std::find(dirChain.begin(), dirChain.end(), ts) != dirChain.end() ||
