@@ -171,8 +171,12 @@ bool Filesystem::isFree(TrackSector ts) const {
 }
 
 int Filesystem::freeBitsOnTrack(int track) const {
+  const int sectors = geo_.sectorsIn(track);
+  if (sectors == 0) return 0;
+  auto s = slot(track);
+  auto map = image_.sector(s.mapSector).subspan(static_cast<std::size_t>(s.mapOffset));
   int n = 0;
-  for (int sec = 0; sec < geo_.sectorsIn(track); ++sec) n += isFree({track, sec});
+  for (int sec = 0; sec < sectors; ++sec) n += (map[sec / 8] >> (sec % 8)) & 1;
   return n;
 }
 
