@@ -135,7 +135,8 @@ TEST(Names, PatternsFollowTheDosRules) {
     bool match;
   } cases[] = {{"game", "game", true},   {"game", "games", false}, {"gam?", "game", true},
                {"g*", "game", true},     {"*", "x", true},         {"game*", "game", true},
-               {"games", "game", false}, {"Game", "game", false},  {"", "", true}};
+               {"games", "game", false}, {"Game", "game", false},  {"", "", true},
+               {"sixteen chars ok!!", "sixteen chars ok", true}, {"sixteen chars ok", "sixteen chars o", false}};
   for (const auto& c : cases) EXPECT_EQ(matchesPattern(pet(c.pattern), pet(c.name)), c.match) << c.pattern << " " << c.name;
 }
 
