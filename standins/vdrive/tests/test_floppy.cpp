@@ -175,6 +175,16 @@ TEST_F(FloppyTest, UnformattedDiskHasNoReadableSector)
     EXPECT_TRUE(isError(f->readDirectory(dir)));
 }
 
+TEST_F(FloppyTest, OnlyTheNamedToolsHang)
+{
+    set("hang = cbmctrl, D64copy");
+    const auto d = drive();
+    EXPECT_TRUE(d.hangs("cbmctrl"));
+    EXPECT_TRUE(d.hangs("d64copy"));
+    EXPECT_FALSE(d.hangs("cbmcopy"));
+    EXPECT_FALSE(drive().hangs("nibread"));
+}
+
 TEST_F(FloppyTest, StatusChannelResetsWhenRead)
 {
     const auto d = drive();
