@@ -1,5 +1,7 @@
 #include "support/programfolder.h"
 
+#include "core/settingsfile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -42,8 +44,17 @@ ProgramFolder::ProgramFolder(Tools tools)
             copyTree(built + QStringLiteral("/bin"), toolsPath());
     }
     QDir().mkpath(toolsPath());
-    if (tools == Tools::None)
-        QFile::copy(builtProgramFolder() + QStringLiteral("/bin/diskferry.ini"), tool(QStringLiteral("diskferry.ini")));
+    if (tools == Tools::Startup) {
+        for (const char* name : {"CBM Diskferry.ttf", "dfcmd", "DiskferryFlag.com", "instcbm"}) {
+            const QString from = builtProgramFolder() + QStringLiteral("/bin/") + QString::fromLatin1(name);
+            if (QFile::copy(from, tool(QString::fromLatin1(name))))
+                QFile::setPermissions(tool(QString::fromLatin1(name)), QFile::permissions(from) | QFile::WriteOwner);
+        }
+    }
+    // Every test starts from the shipped settings, whatever the last run of
+    // the built program left in its tools folder.
+    if (tools != Tools::Empty)
+        write(QStringLiteral("bin/") + kSettingsFileName, encodeSettingsFile(firstRunSettings()));
     QDir::setCurrent(dir_.path());
 }
 
