@@ -24,13 +24,6 @@ constexpr int RowHeight = 22;
 
 const Bilingual kDiskNameLabel{QStringLiteral("Disk name"), QStringLiteral("Diskname")};
 
-// Lists the new working copy in the left pane: the image loader with
-// LoadGivenImage "ja" lists "temp.d64" without copying anything over it.
-// CALL POINT: the image loader (D64DIRClick) is not on this branch yet.
-void listInLeftPane(TForm1&)
-{
-}
-
 } // namespace
 
 TFormNeuDiskImage::TFormNeuDiskImage(QWidget* parent)
@@ -141,7 +134,8 @@ void TFormNeuDiskImage::Button2Click()
     form.ImageFileName = newimage::unnamedFileName(form.Language);
     form.LoadGivenImage = kJa;
     form.ImageType = format;
-    listInLeftPane(form);
+    // The image loader lists "temp.d64" as it is: LoadGivenImage is "ja".
+    form.D64DIRClick();
     QApplication::restoreOverrideCursor();
     done(Accepted);
 }

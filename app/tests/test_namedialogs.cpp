@@ -7,6 +7,7 @@
 #include "support/programfolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,25 +203,48 @@ TEST_F(NameDialogs, FailedCreationLeavesWorkingCopyAndPaneUntouched)
     EXPECT_EQ(currentFolder(), folderBefore);
 }
 
-TEST_F(NameDialogs, CreatedImageBecomesTheUnsavedLeftImage)
+TEST_F(NameDialogs, CreatedImageIsListedAsTheUnsavedLeftImage)
 {
-    Form1->Language = QStringLiteral("de");
-    FormNeuDiskImage->show();
-    FormNeuDiskImage->RadioButton6->setChecked(true);
-    FormNeuDiskImage->Edit1->setText(QStringLiteral("test"));
-    FormNeuDiskImage->Edit2->setText(QStringLiteral("ab"));
-    {
-        ScriptedPrompter script;   // no message on success
-        FormNeuDiskImage->Button2Click();
+    struct Case {
+        QRadioButton* TFormNeuDiskImage::*button;
+        const char* format;
+        const char* language;
+        const char* fileName;
+        const char* blocksFree;
+        qint64 size;
+    } const cases[] = {
+        {&TFormNeuDiskImage::RadioButton1, "d64", "us", " unnamed ", "664 blocks free.", 174848},
+        {&TFormNeuDiskImage::RadioButton5, "d71", "de", " unbenannt ", "1328 blocks free.", 349696},
+        {&TFormNeuDiskImage::RadioButton6, "d81", "us", " unnamed ", "3160 blocks free.", 819200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        Form1->Language = c.language;
+        Form1->ImageModified = QStringLiteral("nein");
+        FormNeuDiskImage->show();
+        (FormNeuDiskImage->*c.button)->setChecked(true);
+        FormNeuDiskImage->Edit1->setText(QStringLiteral("test"));
+        FormNeuDiskImage->Edit2->setText(QStringLiteral("ab"));
+        {
+            ScriptedPrompter script;   // no message on success
+            FormNeuDiskImage->Button2Click();
+        }
+        EXPECT_FALSE(FormNeuDiskImage->isVisible());
+        EXPECT_EQ(Form1->ImageType, c.format);
+        EXPECT_EQ(Form1->ImagePath, QStringLiteral("New Image ") + c.format);
+        EXPECT_EQ(Form1->Pfadangabe->text(), Form1->ImagePath);
+        EXPECT_EQ(Form1->ImageFileName, c.fileName);
+        EXPECT_EQ(Form1->GroupBox1->title(), QStringLiteral(" %1 ").arg(c.fileName));
+        EXPECT_EQ(Form1->ImageModified, "ja");
+        EXPECT_EQ(Form1->LoadGivenImage, "nein");
+        EXPECT_EQ(Form1->Busy, 0);
+        EXPECT_EQ(QFileInfo(folder.tool("temp.d64")).size(), c.size) << "the format under the working copy's name";
+        // listed: empty, named, the format's free blocks
+        EXPECT_EQ(Form1->ListBox1->count(), 0);
+        EXPECT_TRUE(Form1->DiskName->text().contains("\"test")) << Form1->DiskName->text().toStdString();
+        EXPECT_TRUE(Form1->DiskName->text().contains(" ab ")) << Form1->DiskName->text().toStdString();
+        EXPECT_EQ(Form1->BlockFree->text(), c.blocksFree);
     }
-    EXPECT_FALSE(FormNeuDiskImage->isVisible());
-    EXPECT_EQ(Form1->ImageType, "d81");
-    EXPECT_EQ(Form1->ImagePath, "New Image d81");
-    EXPECT_EQ(Form1->Pfadangabe->text(), "New Image d81");
-    EXPECT_EQ(Form1->ImageFileName, " unbenannt ");
-    EXPECT_EQ(Form1->ImageModified, "ja");
-    EXPECT_EQ(Form1->Busy, 0);
-    EXPECT_EQ(readAll(folder.tool("temp.d64")).size(), 819200) << "a D81 under the working copy's name";
 }
 
 // ------------------------------------------------------------ the command
