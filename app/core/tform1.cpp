@@ -131,6 +131,7 @@ TForm1::TForm1(QWidget* parent)
     buildPanes();
     buildBottomBar();
     buildOverlay();
+    buildMenusAndBars();
     setDesignSize(783, 505);
 }
 

@@ -22,6 +22,8 @@
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QCursor;
+class QMenu;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -104,6 +106,10 @@ public:
     QStringList CBMStatus;  // status.tmp and the detection's DIR.TXT
     QString Memo1;          // aus.txt, error.tmp
 
+    // Handlers are slots: menu items, popup items and speed buttons find theirs
+    // by name (core/mainmenus.h), so a command is wired once its handler is
+    // declared here. Keep data members out of these sections.
+public slots:
     // ==================================================================
     // Handlers — core: start and stop (core/tform1.cpp, core/tform1_start.cpp)
     // ==================================================================
@@ -133,7 +139,35 @@ public:
 
     // ==================================================================
     // Handlers — core: layout, menus, language, view options, information
+    // (core/tform1_layout.cpp)
     // ==================================================================
+    void ButtonSpracheClick();
+    void Deutsch1Click();
+    void English1Click();
+    void CheckBoxNurD64Click();
+    void nurD641Click();
+    void CheckBoxSpeedSelectorClick();
+    void SpeedSelector2Click();
+    void SpeedSelector1Click();
+    void MauscursoralsHand1Click();
+    void ListBox1MouseDown(Qt::MouseButton button, const QPoint& position);
+    void ListBox2MouseDown(Qt::MouseButton button, const QPoint& position);
+    void ListBox2MouseMove();
+    void FormMouseMove();
+    void SpeedButtonAbbruchMouseMove();
+public:
+    QMenu* PopUpD64 = nullptr;   // the left list's popup menu
+    QMenu* PopupCBM = nullptr;   // the right list's popup menu
+    // Cursor slot 1 to 3 of the hand cursors: over a list, dragging one line,
+    // dragging several lines.
+    static QCursor handCursor(int slot);
+    // The cursor for dragging `lines` list lines, as the hand-cursor option says.
+    QCursor listDragCursor(int lines) const;
+    // Builds menus, popups and bars; run once by the constructor.
+    void buildMenusAndBars();
+    // First show: the browser area and the hand cursors as the settings say.
+    void applyStoredViewOptions();
+public slots:
 
     // ==================================================================
     // Handlers — image: loading, saving, info, file browser (app/image/)
