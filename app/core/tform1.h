@@ -172,7 +172,17 @@ public slots:
     // ==================================================================
     // Handlers — image: loading, saving, info, file browser (app/image/)
     // ==================================================================
+    // Saving and image information (image/tform1_saving.cpp)
     void Imagespeichern1Click();
+    void Imagespeichernunter1Click();
+    void ZeigeD64Info1Click();
+    // About and help (core/tform1_information.cpp)
+    void ber1Click();
+    void Hilfedatei1Click();
+public:
+    // The save dialog's type filter, kept from one Save As to the next.
+    QString SaveD64Filter;
+public slots:
 
     // ==================================================================
     // Handlers — drive: detection, floppy directory, transfers, format (app/drive/)
