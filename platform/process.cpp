@@ -415,9 +415,9 @@ StartResult startProgram(const std::string& program, const std::vector<std::stri
     const std::string path = findProgram(program, ".");
     if (path.empty())
         return {false, 0, program + ": not found"};
-    SpawnRequest request{path, {path}, true, -1};
+    SpawnRequest request{path, {path}, mode == WindowMode::Hidden, -1};
     request.argv.insert(request.argv.end(), args.begin(), args.end());
-    return spawnDetached(inWindow(std::move(request), mode));
+    return spawnDetached(request);
 }
 
 StartResult startScript(const std::string& scriptPath, WindowMode mode)
@@ -457,8 +457,16 @@ StartResult shellOpen(const std::string& file, const std::string& parameters, Wi
         return startScript(file, mode);
     if (isInterpreterName(file))
         return startInterpreter(parameters, mode);
-    if (isInterpreterBuiltin(file) && findProgram(file, ".").empty())
+    const std::string program = findProgram(file, ".");
+    if (isInterpreterBuiltin(file) && program.empty())
         return startInterpreter("/c " + withoutExecutableSuffix(file) + " " + parameters, mode);
+    if (program.empty() && (fileExists(file) || file.find("://") != std::string::npos)) {
+        const std::string opener = findOnPath("xdg-open");
+        if (opener.empty())
+            return {false, 0, file + ": no program to open it (xdg-open is missing)"};
+        return spawnDetached({opener, {opener, file.find("://") != std::string::npos ? file : resolveCase(file)},
+                              mode == WindowMode::Hidden, -1});
+    }
     return startProgram(file, splitArguments(parameters), mode);
 }
 

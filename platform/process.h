@@ -41,15 +41,17 @@ struct StartResult {
 };
 
 // Starts `program` (looked up in the current folder with letter case ignored
-// and Windows suffixes mapped, then on PATH) with `args`. Shown opens a
-// terminal window when a display and a terminal exist; otherwise hidden.
+// and Windows suffixes mapped, then on PATH) with `args`. Hidden: its
+// standard streams go nowhere. Shown: it keeps ours (the programs started
+// this way bring their own windows: emulators, editors, the installer).
 // The started process is detached: the caller never has to reap it.
 StartResult startProgram(const std::string& program, const std::vector<std::string>& args,
                          WindowMode mode);
 
 // Runs the script file `scriptPath` through the command interpreter. The
 // interpreter holds the lock on the script before this returns, so deleting
-// the script fails until the interpreter has ended.
+// the script fails until the interpreter has ended. Shown: the console is a
+// terminal window when a display and xterm exist; otherwise it runs hidden.
 StartResult startScript(const std::string& scriptPath, WindowMode mode);
 
 // Runs the interpreter with a parameter text such as "/c c1541 -list > DIR.TXT"
@@ -59,7 +61,8 @@ StartResult startInterpreter(const std::string& parameterText, WindowMode mode);
 // The shell's "open" verb: a script runs through the interpreter, "CMD" takes
 // the parameter text, a built-in command of the interpreter ("mem") runs as
 // "/c <file> <parameters>", any other program starts with its parameters split
-// by the usual C run-time rules.
+// by the usual C run-time rules, and a document (an existing file that is no
+// program, or a URL) opens in the desktop's program for it (xdg-open).
 StartResult shellOpen(const std::string& file, const std::string& parameters, WindowMode mode);
 
 // Where the command interpreter program is: set explicitly, else "dfcmd" in

@@ -369,7 +369,7 @@ bool writeAnsiLines(const QString& name, const QStringList& lines)
     QByteArray data;
     for (const auto& line : lines)
         data += toAnsi(line) + "\r\n";
-    return bool(pf::writeFile(local(name), data.toStdString()));
+    return bool(pf::replaceFile(local(name), data.toStdString()));
 }
 
 QByteArray toAnsi(const QString& text)

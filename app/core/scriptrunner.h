@@ -235,6 +235,7 @@ bool moveFile(const QString& from, const QString& to);
 // Reads a text file written in the ANSI code page; lines without their
 // CR/LF. Nothing when it cannot be read.
 std::optional<QStringList> readAnsiLines(const QString& name);
+// Writes the lines, each followed by CR LF, as a fresh file in place of any old one.
 bool writeAnsiLines(const QString& name, const QStringList& lines);
 QByteArray toAnsi(const QString& text);
 QString fromAnsi(const QByteArray& bytes);

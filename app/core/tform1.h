@@ -33,6 +33,10 @@ class QProgressBar;
 class QShowEvent;
 class QToolButton;
 
+namespace df { struct StoredSettings; }
+// Takes the values read from the settings file into the state record.
+void takeStoredSettings(df::MainState& state, const df::StoredSettings& values);
+
 class TForm1 : public QMainWindow, public df::MainState {
     Q_OBJECT
 public:
@@ -119,6 +123,8 @@ public slots:
     // Runs the closing procedure; false when the user chose to keep the window open.
     bool FormClose();
     void CBM4WinAusClick();
+    // Lists in FontColour on BackColour; disk-name and blocks-free lines inverse.
+    void applyColours();
     void ButtonEinstellungenClick();
 
     // ==================================================================

@@ -142,12 +142,13 @@ protected:
         saved = QDir::currentPath();
         QDir::setCurrent(dir.path());
         // Nothing this test starts is running: no marker is to be found.
+        savedScope = df::platform::processScope();
         df::platform::setProcessScope("scriptrunner-unit-" + dir.path().toStdString());
     }
     void TearDown() override
     {
         QDir::setCurrent(saved);
-        df::platform::setProcessScope({});
+        df::platform::setProcessScope(savedScope);
     }
     static void touch(const QString& name)
     {
@@ -157,6 +158,7 @@ protected:
 
     QTemporaryDir dir;
     QString saved;
+    std::string savedScope;
     FakeTime time;
     ScopedRunnerHooks scoped{time.hooks()};
 };

@@ -30,6 +30,21 @@ protected:
     test::ToolsFolder tools;
 };
 
+// A program that stays until killed, under a name that is not the marker's.
+void installSleeper(const test::ToolsFolder& tools, const QString& name)
+{
+    QFile::remove(tools.path(name));
+    ASSERT_TRUE(QFile::copy(tools.path(kMarkerProgram), tools.path(name)));
+}
+
+// Polls (bounded) until a process of `name` runs; does not kill it.
+bool runs(const QString& name)
+{
+    for (int i = 0; i < 4000 && findProcess(name) == 0; ++i)
+        runnerSleep(5);
+    return findProcess(name) != 0;
+}
+
 TEST_F(ScriptRunnerE2E, MarkerLineEndsMarkerWait)
 {
     ASSERT_TRUE(Script({"ECHO done > out.txt"}).complete(Completion::Marker).write());
@@ -46,27 +61,6 @@ TEST_F(ScriptRunnerE2E, HostileEchoStaysLiteral)
     ASSERT_TRUE(startScript());
     ASSERT_EQ(waitForRelease(25, kScriptName, kTestBoundMs), WaitResult::Done);
     EXPECT_EQ(contents("out.txt"), "x&whoami\r\n");
-}
-
-} // namespace
-
-namespace {
-
-using namespace df;
-
-// A program that stays until killed, under a name that is not the marker's.
-void installSleeper(const test::ToolsFolder& tools, const QString& name)
-{
-    QFile::remove(tools.path(name));
-    ASSERT_TRUE(QFile::copy(tools.path(kMarkerProgram), tools.path(name)));
-}
-
-// Polls (bounded) until a process of `name` runs; does not kill it.
-bool runs(const QString& name)
-{
-    for (int i = 0; i < 4000 && findProcess(name) == 0; ++i)
-        runnerSleep(5);
-    return findProcess(name) != 0;
 }
 
 TEST_F(ScriptRunnerE2E, MemLineEndsFlagWait)
@@ -161,12 +155,6 @@ TEST_F(ScriptRunnerE2E, DirectRunLeavesItsOutputFile)
     EXPECT_TRUE(contents("aus.txt").contains("conventional memory"));
 }
 
-} // namespace
-
-namespace {
-
-using namespace df;
-
 TEST_F(ScriptRunnerE2E, ALeftoverInterpreterDoesNotHoldTheNextScript)
 {
     installSleeper(tools, "hangingtool");
@@ -179,6 +167,20 @@ TEST_F(ScriptRunnerE2E, ALeftoverInterpreterDoesNotHoldTheNextScript)
     EXPECT_EQ(waitForRelease(25, kScriptName, kTestBoundMs), WaitResult::Done);
     EXPECT_EQ(contents("next.txt"), "next\r\n");
     EXPECT_NE(findProcess("hangingtool"), 0);
+    killAll("hangingtool");
+}
+
+TEST_F(ScriptRunnerE2E, AnAbortIsNoticedEvenOverALeftoverAbortFile)
+{
+    ASSERT_TRUE(writeAnsiLines(kAbortFile, {"left over"}));
+    installSleeper(tools, "hangingtool");
+    ASSERT_TRUE(Script({"hangingtool"}).complete(Completion::Marker).write());
+    ASSERT_TRUE(startScript());
+    ASSERT_TRUE(runs("hangingtool"));
+    EXPECT_EQ(waitForRelease(25, kScriptName, 250), WaitResult::TimedOut) << "a leftover abort file is no abort";
+    requestAbort();
+    EXPECT_EQ(waitForMarker(25, {}, kTestBoundMs), WaitResult::Done);
+    EXPECT_EQ(waitForRelease(25, kScriptName, kTestBoundMs), WaitResult::Done);
     killAll("hangingtool");
 }
 

@@ -1,4 +1,5 @@
 #include "builtins.h"
+#include "messages.h"
 
 #include "platform/files.h"
 #include "platform/winnames.h"
@@ -16,10 +17,6 @@ namespace pf = df::platform;
 namespace df::interp {
 
 namespace {
-
-constexpr std::string_view kFileNotFound = "The system cannot find the file specified.\r\n";
-constexpr std::string_view kDuplicate = "A duplicate file name exists, or the file cannot be found.\r\n";
-constexpr std::string_view kSyntax = "The syntax of the command is incorrect.\r\n";
 
 struct SplitPath {
     std::string folder;   // "." when none
@@ -57,13 +54,13 @@ int renameCommand(const Arguments& args, Streams streams)
 {
     const Arguments ops = operands(args);
     if (ops.size() != 2 || pf::nativePath(ops[1]).find('/') != std::string::npos) {
-        writeText(streams.err, kSyntax);
+        writeText(streams.err, msg::kSyntax);
         return 1;
     }
     const SplitPath source = splitPath(ops[0]);
     const auto names = matchingNames(source.folder, source.name, false);
     if (names.empty()) {
-        writeText(streams.err, kFileNotFound);
+        writeText(streams.err, msg::kFileNotFound);
         return 1;
     }
     int result = 0;
@@ -72,12 +69,12 @@ int renameCommand(const Arguments& args, Streams streams)
         const std::string to = pf::joinPath(source.folder, ops[1]);
         const std::string existing = pf::resolveCase(to);
         if (pf::fileExists(existing) && !sameFile(existing, from)) {
-            writeText(streams.err, kDuplicate);
+            writeText(streams.err, msg::kDuplicate);
             result = 1;
             continue;
         }
         if (::rename(from.c_str(), to.c_str()) != 0) {
-            writeText(streams.err, kDuplicate);
+            writeText(streams.err, msg::kDuplicate);
             result = 1;
         }
     }
@@ -88,7 +85,7 @@ int delCommand(const Arguments& args, Streams streams)
 {
     const Arguments ops = operands(args);
     if (ops.empty()) {
-        writeText(streams.err, kSyntax);
+        writeText(streams.err, msg::kSyntax);
         return 1;
     }
     int result = 0;
@@ -98,13 +95,13 @@ int delCommand(const Arguments& args, Streams streams)
         if (names.empty()) {
             const std::string shown = target.folder == "." ? pf::joinPath(pf::currentDirectory(), target.name)
                                                            : pf::nativePath(op);
-            writeText(streams.err, "Could Not Find " + shown + "\r\n");
+            writeText(streams.err, std::string(msg::kCouldNotFind) + shown + "\r\n");
             result = 1;
         }
         for (const auto& name : names) {
             const std::string path = pf::joinPath(target.folder, name);
             if (auto removed = pf::deleteFile(path); !removed) {
-                writeText(streams.err, "The process cannot access the file because it is being used by another process.\r\n");
+                writeText(streams.err, msg::kInUse);
                 result = 1;
             }
         }
@@ -116,40 +113,36 @@ int copyCommand(const Arguments& args, Streams streams)
 {
     const Arguments ops = operands(args);
     if (ops.empty() || ops.size() > 2) {
-        writeText(streams.err, kSyntax);
+        writeText(streams.err, msg::kSyntax);
         return 1;
     }
     const std::string source = pf::resolveCase(ops[0]);
     if (!pf::fileExists(source) || pf::isDirectory(source)) {
-        writeText(streams.err, kFileNotFound);
-        writeText(streams.out, "        0 file(s) copied.\r\n");
+        writeText(streams.err, msg::kFileNotFound);
+        writeText(streams.out, msg::kNoneCopied);
         return 1;
     }
     const std::string target = ops.size() == 2 ? ops[1] : ".";
     if (auto copied = pf::copyFile(source, target); !copied) {
-        writeText(streams.err, "Access is denied.\r\n");
-        writeText(streams.out, "        0 file(s) copied.\r\n");
+        writeText(streams.err, msg::kAccessDenied);
+        writeText(streams.out, msg::kNoneCopied);
         return 1;
     }
-    writeText(streams.out, "        1 file(s) copied.\r\n");
+    writeText(streams.out, msg::kOneCopied);
     return 0;
 }
 
 // Its only use is to leave its output in a redirected file.
 int memCommand(const Arguments&, Streams streams)
 {
-    writeText(streams.out,
-              "\r\n"
-              "    655360 bytes total conventional memory\r\n"
-              "    655360 bytes available to MS-DOS\r\n"
-              "    633024 largest executable program size\r\n");
+    writeText(streams.out, msg::kMemReport);
     return 0;
 }
 
 // Waits for one key when a console is attached; returns at once otherwise.
 int pauseCommand(const Arguments&, Streams streams)
 {
-    writeText(streams.out, "Press any key to continue . . . ");
+    writeText(streams.out, msg::kPause);
     char key = 0;
     if (::isatty(0)) {
         termios saved {};

@@ -1,5 +1,6 @@
 #include "interpreter.h"
 #include "builtins.h"
+#include "messages.h"
 
 #include "platform/cmdline.h"
 #include "platform/codepage.h"
@@ -20,7 +21,6 @@ namespace df::interp {
 
 namespace {
 
-constexpr std::string_view kCannotOpen = "The system cannot find the path specified.\r\n";
 constexpr std::string_view kAbortFile = "abort.tmp";
 constexpr std::string_view kMarkerProgram = "DiskferryFlag.com";
 constexpr int kChildPollMs = 20;
@@ -130,7 +130,7 @@ int Interpreter::runLine(std::string_view line)
     Streams streams;
     RedirectionFiles files;
     if (!files.open(parsed.redirections, streams)) {
-        writeText(2, kCannotOpen);
+        writeText(2, msg::kPathNotFound);
         return 1;
     }
     return dispatch(parsed.text, streams);
@@ -165,7 +165,7 @@ int Interpreter::echo(std::string_view rest, Streams streams)
     const std::string_view text = rest.empty() ? rest : rest.substr(1);
     const std::string_view word = trimRight(trimLeft(text));
     if (word.empty()) {
-        writeText(streams.out, echo_ ? "ECHO is on.\r\n" : "ECHO is off.\r\n");
+        writeText(streams.out, echo_ ? msg::kEchoOn : msg::kEchoOff);
     } else if (pf::equalsIgnoringCase(word, "on") || pf::equalsIgnoringCase(word, "off")) {
         echo_ = pf::equalsIgnoringCase(word, "on");
     } else {
@@ -179,8 +179,7 @@ int Interpreter::runProgram(std::string_view command, Streams streams)
     auto args = pf::splitArguments(pf::fromAnsi(command));
     const std::string path = pf::findProgram(args.front(), ".");
     if (path.empty()) {
-        writeText(streams.err, "'" + pf::toAnsi(args.front()) + "' is not recognized as an internal or external command,\r\n"
-                               "operable program or batch file.\r\n");
+        writeText(streams.err, "'" + pf::toAnsi(args.front()) + std::string(msg::kNotRecognised));
         return 9009;
     }
     args.front() = path;
@@ -191,7 +190,7 @@ int Interpreter::runProgram(std::string_view command, Streams streams)
 
     const pid_t pid = ::fork();
     if (pid < 0) {
-        writeText(streams.err, "The system cannot execute the specified program.\r\n");
+        writeText(streams.err, msg::kCannotExecute);
         return 1;
     }
     if (pid == 0) {
@@ -200,7 +199,7 @@ int Interpreter::runProgram(std::string_view command, Streams streams)
         if (streams.err != 2)
             ::dup2(streams.err, 2);
         ::execv(path.c_str(), argv.data());
-        writeText(2, "The system cannot execute the specified program.\r\n");
+        writeText(2, msg::kCannotExecute);
         ::_exit(9009);
     }
     int status = 0;

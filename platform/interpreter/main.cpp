@@ -5,6 +5,7 @@
 
 #include "interpreter.h"
 
+#include "platform/cmdline.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/winnames.h"
@@ -50,7 +51,8 @@ void releaseLock()
 }
 
 // "/c text" as one argument (with or without leading blanks), or "/c" and the
-// words after it. Empty when the arguments name a script.
+// words after it (a word with blanks keeps its quotes). False when the
+// arguments name a script.
 bool commandForm(int argc, char** argv, std::string& command)
 {
     std::string first = argv[1];
@@ -61,7 +63,7 @@ bool commandForm(int argc, char** argv, std::string& command)
         return false;
     command = first.substr(2);
     for (int i = 2; i < argc; ++i)
-        command += std::string(" ") + argv[i];
+        command += " " + pf::quoteArgument(argv[i]);
     return true;
 }
 

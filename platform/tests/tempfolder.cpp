@@ -22,6 +22,7 @@ TempFolder::TempFolder() : saved_(fs::current_path().string())
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     fs::current_path(path_);
+    savedScope_ = processScope();
     setProcessScope("test-" + std::to_string(::getpid()) + "-" + path_);
     setInterpreterPath(DFCMD_PATH);
 }
@@ -31,7 +32,7 @@ TempFolder::~TempFolder()
     std::error_code ec;
     fs::current_path(saved_, ec);
     fs::remove_all(path_, ec);
-    setProcessScope({});
+    setProcessScope(savedScope_);
     setInterpreterPath({});
 }
 

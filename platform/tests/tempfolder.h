@@ -30,6 +30,7 @@ public:
 private:
     std::string path_;
     std::string saved_;
+    std::string savedScope_;
 };
 
 // Result of running a program to its end with its output captured.

@@ -63,6 +63,9 @@ const LineCase kLines[] = {
      {"writer \"a b\" c&d \"e\\\"f\" g\\h"}, {{"args.txt", "a b\nc&d\ne\"f\ng\\h\n"}}, "", ""},
     {"program asked for with a suffix it lacks", {{"writer", kArgsWriter}}, {"WRITER.EXE one"},
      {{"args.txt", "one\n"}}, "", ""},
+    {"program on PATH", {}, {"touch made.txt"}, {{"made.txt", ""}}, "", ""},
+    {"current folder before PATH", {{"Touch.com", "#!/bin/sh\necho mine > made.txt\n"}}, {"touch made.txt"},
+     {{"made.txt", "mine\n"}}, "", ""},
     {"program output redirected", {{"writer", "#!/bin/sh\necho out; echo err >&2\n"}}, {"writer > o.txt 2> e.txt"},
      {{"o.txt", "out\n"}, {"e.txt", "err\n"}}, "", ""},
     {"a line it cannot run does not stop the script", {}, {"bogus", "ECHO after > after.txt"},
@@ -117,6 +120,14 @@ TEST(Interpreter, CommandFormTakesOneTextOrWords)
         runToEnd(argv);
         EXPECT_EQ(folder.read("out.txt").value_or("<missing>"), "one&two\r\n") << argv[1];
     }
+}
+
+TEST(Interpreter, CommandFormKeepsWordsWithBlanksTogether)
+{
+    TempFolder folder;
+    folder.write("writer", kArgsWriter, true);
+    runToEnd({DFCMD_PATH, "/c", "writer", "a b", "c"});
+    EXPECT_EQ(folder.read("args.txt").value_or("<missing>"), "a b\nc\n");
 }
 
 TEST(Interpreter, EchoStateDecidesWhetherLinesAreShown)

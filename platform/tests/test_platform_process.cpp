@@ -6,6 +6,7 @@
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -132,6 +133,22 @@ TEST_F(Processes, ShellOpenSplitsProgramParameters)
     ASSERT_TRUE(shellOpen("writer.exe", "\"a b\" c&d", WindowMode::Hidden));
     EXPECT_TRUE(retry([&] { return folder.read("args.tmp").value_or("") == "a b\nc&d\n" ? FileResult::success() : FileResult::failure("x"); },
                       5, 4000));
+}
+
+TEST_F(Processes, ShellOpenHandsDocumentsToTheDesktopOpener)
+{
+    // A stand-in for xdg-open that notes what it was asked to open.
+    ::mkdir(folder.file("opener").c_str(), 0755);
+    folder.write("opener/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> opened.txt\n", true);
+    const std::string savedPath = std::getenv("PATH");
+    ::setenv("PATH", (folder.file("opener") + ":" + savedPath).c_str(), 1);
+    folder.write("XA-1541.pdf", "%PDF");
+
+    EXPECT_TRUE(shellOpen("xa-1541.pdf", "", WindowMode::Shown));
+    EXPECT_TRUE(retry([&] { return folder.read("opened.txt") ? FileResult::success() : FileResult::failure("x"); }, 5, 4000));
+    EXPECT_EQ(folder.read("opened.txt").value_or(""), "XA-1541.pdf\n");
+    EXPECT_FALSE(shellOpen("missing.pdf", "", WindowMode::Shown));
+    ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST_F(Processes, ShownWithoutADisplayRunsHidden)

@@ -41,6 +41,8 @@ ProgramFolder::ProgramFolder(Tools tools)
         copyTree(built + QStringLiteral("/bin"), toolsPath());
     }
     QDir().mkpath(toolsPath());
+    if (tools == Tools::None)
+        QFile::copy(builtProgramFolder() + QStringLiteral("/bin/diskferry.ini"), tool(QStringLiteral("diskferry.ini")));
     QDir::setCurrent(dir_.path());
 }
 

@@ -10,7 +10,9 @@ namespace df::test {
 
 class ProgramFolder {
 public:
-    enum class Tools { None, FromBuild };
+    // None: only the first-run settings file of the build; FromBuild: the whole
+    // built tools folder; Empty: nothing at all.
+    enum class Tools { None, FromBuild, Empty };
     explicit ProgramFolder(Tools tools = Tools::None);
     ~ProgramFolder();
 

@@ -13,6 +13,7 @@ namespace df::test {
 ToolsFolder::ToolsFolder() : savedFolder_(QDir::currentPath())
 {
     // Tests run side by side: each sees (and kills) only the processes it started.
+    savedScope_ = df::platform::processScope();
     df::platform::setProcessScope(QStringLiteral("test-%1-%2")
                                       .arg(QCoreApplication::applicationPid())
                                       .arg(quintptr(this)).toStdString());
@@ -39,7 +40,7 @@ ToolsFolder::ToolsFolder() : savedFolder_(QDir::currentPath())
 ToolsFolder::~ToolsFolder()
 {
     QDir::setCurrent(savedFolder_);
-    df::platform::setProcessScope({});
+    df::platform::setProcessScope(savedScope_);
 }
 
 } // namespace df::test

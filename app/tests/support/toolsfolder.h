@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <string>
 
 namespace df::test {
 
@@ -23,6 +24,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString savedFolder_;
+    std::string savedScope_;
     bool valid_ = false;
 };
 
