@@ -27,6 +27,8 @@
 #include <QSvgRenderer>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace df;
 
 namespace {
@@ -99,27 +101,28 @@ private:
     Press press_;
 };
 
-// Runs a mouse-move handler of the window for one widget.
-class MouseMoves final : public QObject {
+// Runs `run` whenever `widget` receives an event of one type.
+class EventHook final : public QObject {
 public:
-    MouseMoves(TForm1& form, QWidget& widget, void (TForm1::*moved)())
-        : QObject(&widget), form_(form), moved_(moved)
+    EventHook(QWidget& widget, QEvent::Type type, std::function<void()> run)
+        : QObject(&widget), type_(type), run_(std::move(run))
     {
-        widget.setMouseTracking(true);
+        if (type == QEvent::MouseMove)
+            widget.setMouseTracking(true);
         widget.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseMove)
-            (form_.*moved_)();
+        if (event->type() == type_)
+            run_();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    TForm1& form_;
-    void (TForm1::*moved_)();
+    QEvent::Type type_;
+    std::function<void()> run_;
 };
 
 QAction* action(const TForm1& form, const char* name)
@@ -159,8 +162,11 @@ void TForm1::buildMenusAndBars()
 
     new ListMouse(*this, *ListBox1, &TForm1::ListBox1MouseDown);
     new ListMouse(*this, *ListBox2, &TForm1::ListBox2MouseDown);
-    new MouseMoves(*this, *Client, &TForm1::FormMouseMove);
-    new MouseMoves(*this, *SpeedButtonAbbruch, &TForm1::SpeedButtonAbbruchMouseMove);
+    new EventHook(*Client, QEvent::MouseMove, [this] { FormMouseMove(); });
+    new EventHook(*SpeedButtonAbbruch, QEvent::MouseMove, [this] { SpeedButtonAbbruchMouseMove(); });
+    // A double click on the left disk name changes the name and ID.
+    new EventHook(*DiskName, QEvent::MouseButtonDblClick,
+                  [context] { runHandler("DisknameundIDndern1Click", context); });
 
     new WindowTextsOnShow(this, [this] { return Language; });
 

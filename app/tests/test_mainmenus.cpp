@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -286,6 +287,16 @@ TEST(MainWindowShortcut, F3FromTheLeftListReachesTheHandOverOnce)
     pressOn(form, *form.ListBox1, Qt::Key_F3, Qt::NoModifier);
     // Until the hand-over exists its item says so; once, not twice or never.
     EXPECT_EQ(prompter.texts.size(), 1);
+}
+
+TEST(MainWindowBinding, DoubleClickOnTheDiskNameAsksForTheNameCommand)
+{
+    CollectingPrompter prompter;
+    TForm1 form;
+    form.Language = QStringLiteral("us");
+    QTest::mouseDClick(form.DiskName, Qt::LeftButton);
+    // Until renaming the disk exists its notice stands in for it.
+    EXPECT_EQ(prompter.texts, QStringList{"This command is not available yet."});
 }
 
 } // namespace
