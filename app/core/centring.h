@@ -1,5 +1,5 @@
 #pragma once
-// Secondary windows open centred on the main window.
+// Secondary windows open centred on the main window (or their owner).
 #include <QWidget>
 
 namespace df {
