@@ -5,6 +5,7 @@
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,7 +47,7 @@ protected:
 TEST_F(InfoWindows, HelpWindowShowsTheHelpFileLoadedAtStart)
 {
     EXPECT_TRUE(FormHilfe->HtmlViewer->toPlainText().contains(QStringLiteral("Diskferry Hilfe")));
-    Form1->Hilfedatei1Click();
+    Form1->item(QStringLiteral("Hilfedatei1"))->trigger();
     EXPECT_TRUE(FormHilfe->isVisible());
     EXPECT_FALSE(FormHilfe->isModal()) << "the main window keeps working beside the help";
     FormHilfe->Button1Click();
@@ -107,7 +108,7 @@ TEST_F(InfoWindows, AboutBoxNamesProgramVersionAndTools)
             texts << label->text();
         Formueber->OKButtonClick();
     });
-    Form1->ber1Click();
+    Form1->item(QStringLiteral("ber1"))->trigger();
     for (const char* expected : {"Diskferry", "Version 0.4e beta", "Sep. 2009", "Diskferry is a frontend tool for:",
                                  "OpenCBM", "TRACKIO.SYS", "PetCat", "Freeware",
                                  "For more information about this tools see help [F1]"})

@@ -218,3 +218,31 @@ TEST_F(Saving, CancelledOrFailedSaveAsChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Saving, MenuItemsAndSpeedButtonRunSaveAndSaveAs)
+{
+    struct Case {
+        const char* item;
+        bool asksForAFile;
+    } const cases[] = {
+        {"Imagespeichern1", false}, {"Speichern2", false}, {"D64Save", false},
+        {"Imagespeichernunter1", true}, {"Speichernunter1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        folder.write(QStringLiteral("disks/game.d64"), "saved image");
+        showImage(QStringLiteral("disks/game.d64"));
+        ScriptedPrompter script;
+        if (c.asksForAFile)
+            script.expect(ExpectFile{path(QStringLiteral("disks/game.d64")), FileDialogKind::Save});
+        QAction* action = Form1->item(QString::fromLatin1(c.item));
+        action->setEnabled(true);
+        action->trigger();
+        EXPECT_EQ(contents(path(QStringLiteral("disks/game.d64"))), "changed copy");
+        EXPECT_EQ(Form1->ImageModified, QStringLiteral("nein"));
+    }
+}
+
+} // namespace
