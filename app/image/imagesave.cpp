@@ -1,5 +1,6 @@
 #include "image/imagesave.h"
 
+#include "core/dialogfilter.h"
 #include "core/scriptrunner.h"
 
 #include <QFile>
@@ -62,7 +63,7 @@ std::optional<QString> imageTypeOfPathLine(const QString& pathLine)
 QString saveDialogFilter(const QString& type)
 {
     const QString pattern = QStringLiteral("*.") + type;
-    return pattern + QStringLiteral(" (") + pattern + ')';
+    return qtFilter(pattern + '|' + pattern);
 }
 
 QString defaultSaveExtension(const QString& imageType)

@@ -15,7 +15,7 @@ bool isSaveableImageType(const QString& type);
 // the lower-case spellings count.
 std::optional<QString> imageTypeOfPathLine(const QString& pathLine);
 
-// The dialog filter for one type: the pattern pair "*.d71|*.d71" in Qt's form.
+// The dialog filter for one type: the pattern pair "*.d71|*.d71".
 QString saveDialogFilter(const QString& type);
 
 // The extension the save dialog adds to a name typed without one: the image's
