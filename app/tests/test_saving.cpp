@@ -61,9 +61,10 @@ protected:
         EXPECT_EQ(QDir::currentPath(), startFolder) << "the operation restores the current folder";
     }
 
-    ScopedRunnerHooks noPauses{RunnerHooks{[](int) {}, [] {}, {}}};
     ProgramFolder folder;
     FormSet forms;
+    // Only the saves skip their retry pauses; the windows start as usual.
+    ScopedRunnerHooks noPauses{RunnerHooks{[](int) {}, [] {}, {}}};
     QString startFolder;
 };
 
