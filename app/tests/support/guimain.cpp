@@ -1,4 +1,6 @@
 // One QApplication for every GoogleTest program of the main program.
+#include "support/scriptedprompter.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@ int main(int argc, char** argv)
     // Tests run side by side: each sees and kills only the processes it started.
     qputenv("DISKFERRY_PROCESS_SCOPE", "private");
     QApplication app(argc, argv);
+    df::test::RefusingPrompter refuseRealDialogs;
+    df::setPrompter(&refuseRealDialogs);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,11 +4,34 @@
 
 namespace df::test {
 
-ScriptedPrompter::ScriptedPrompter() { setPrompter(this); }
+PromptAnswer RefusingPrompter::message(const MessageRequest& request)
+{
+    ADD_FAILURE() << "message box outside a script \"" << request.caption.toStdString() << "\": "
+                  << request.text.toStdString();
+    return PromptAnswer::Cancel;
+}
+
+std::optional<QString> RefusingPrompter::file(const FileRequest& request)
+{
+    ADD_FAILURE() << "file dialog outside a script \"" << request.caption.toStdString() << "\"";
+    return std::nullopt;
+}
+
+std::optional<QColor> RefusingPrompter::colour(const QColor&, const QString& caption)
+{
+    ADD_FAILURE() << "colour dialog outside a script \"" << caption.toStdString() << "\"";
+    return std::nullopt;
+}
+
+ScriptedPrompter::ScriptedPrompter()
+    : previous_(&prompter())
+{
+    setPrompter(this);
+}
 
 ScriptedPrompter::~ScriptedPrompter()
 {
-    setPrompter(nullptr);
+    setPrompter(previous_);
     EXPECT_TRUE(script_.empty()) << script_.size() << " scripted prompt(s) never came";
 }
 

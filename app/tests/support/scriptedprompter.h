@@ -24,10 +24,19 @@ struct ExpectColour {
     std::optional<QColor> answer;
 };
 
+// Installed by the test programs' main: no test may open a real dialog, which
+// would wait for a user forever. Any prompt outside a script fails the test.
+class RefusingPrompter final : public Prompter {
+public:
+    PromptAnswer message(const MessageRequest& request) override;
+    std::optional<QString> file(const FileRequest& request) override;
+    std::optional<QColor> colour(const QColor& initial, const QString& caption) override;
+};
+
 class ScriptedPrompter final : public Prompter {
 public:
-    ScriptedPrompter();                 // installs itself
-    ~ScriptedPrompter() override;       // uninstalls; fails the test if answers are left
+    ScriptedPrompter();                 // installs itself in place of the prompter in use
+    ~ScriptedPrompter() override;       // puts the previous one back; fails the test if answers are left
 
     ScriptedPrompter& expect(ExpectMessage m);
     ScriptedPrompter& expect(ExpectFile f);
@@ -42,6 +51,7 @@ public:
     std::size_t pending() const { return script_.size(); }
 
 private:
+    Prompter* previous_ = nullptr;
     std::deque<std::variant<ExpectMessage, ExpectFile, ExpectColour>> script_;
     std::vector<MessageRequest> shown_;
 };

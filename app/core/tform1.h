@@ -1,0 +1,212 @@
+#pragma once
+// The main window: two panes (image left, floppy or second image right), the
+// tool bars, the bottom bar, the busy overlay, and the shared state record.
+//
+// Organisation, so several subsystems can grow this class side by side:
+//   * The state record is inherited from df::MainState, so handlers use the
+//     field names directly (Busy, ImagePath, LoadGivenImage, ...).
+//   * Controls are members named as in the window design. Menu items, popup
+//     items and tool-bar speed buttons are QActions owned by the window and
+//     found by their design name through item("Name") (get-or-create), so code
+//     can enable, check or hide a command before or without knowing where it
+//     is shown. A tool-bar speed button shows its QAction (setDefaultAction).
+//   * Handlers are declared below in one section per subsystem and defined in
+//     app/<subsystem>/tform1_<topic>.cpp. Declare a handler in your section
+//     when you define it; bind it to its controls only once it is defined.
+
+#include "core/mainstate.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QCheckBox;
+class QCloseEvent;
+class QCursor;
+class QMenu;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QShowEvent;
+class QToolButton;
+
+namespace df { struct StoredSettings; }
+// Takes the values read from the settings file into the state record.
+void takeStoredSettings(df::MainState& state, const df::StoredSettings& values);
+
+class TForm1 : public QMainWindow, public df::MainState {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ------------------------------------------------------------------
+    // Command registry
+    // ------------------------------------------------------------------
+    // The QAction named `name` (menu item, popup item or speed button);
+    // created on first use, owned by the window.
+    QAction* item(const QString& name);
+    QAction* findItem(const QString& name) const;   // nullptr when not yet made
+    // Enables a command by name: a QAction of that name, else a child widget.
+    void setCommandEnabled(const QString& name, bool enabled);
+    bool commandEnabled(const QString& name);
+    void setCommandVisible(const QString& name, bool visible);
+
+    // Outer window size as the design gives it (783/391 wide, 505/715 high);
+    // the client area is what lies inside the frame and the menu bar.
+    void setDesignSize(int width, int height);
+    int designWidth() const { return designWidth_; }
+    int designHeight() const { return designHeight_; }
+
+    // ------------------------------------------------------------------
+    // Controls: panes (core)
+    // ------------------------------------------------------------------
+    QWidget* Client = nullptr;          // client area; design positions refer to it
+    QGroupBox* GroupBox1 = nullptr;     // left pane, caption " kein Image geladen "
+    QLineEdit* DiskName = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QLineEdit* BlockFree = nullptr;
+    QLineEdit* Pfadangabe = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;     // right pane, caption " kein Laufwerk erkannt "
+    QLineEdit* DiskName2 = nullptr;
+    QListWidget* ListBox2 = nullptr;
+    QLineEdit* BlockFree2 = nullptr;
+    QLineEdit* Pfadangabe2 = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
+
+    // Tool bars (their speed buttons are QActions: see item())
+    QGroupBox* GroupBox3 = nullptr;     // image tool bar
+    QGroupBox* GroupBox4 = nullptr;     // floppy tool bar
+
+    // Bottom bar
+    QGroupBox* GroupBox5 = nullptr;
+    QToolButton* ButtonEinstellungen = nullptr;
+    QToolButton* SpeedButtonAbbruch = nullptr;
+    QCheckBox* CheckBoxSpeedSelector = nullptr;
+    QCheckBox* CheckBoxNurD64 = nullptr;
+    QToolButton* SpeedButtonReset = nullptr;
+    QLineEdit* StatusCBM = nullptr;
+    QCheckBox* CheckBoxCMD = nullptr;
+    QCheckBox* CheckBoxHalteCMD = nullptr;
+
+    // File browser area (shown when the window is 715 high)
+    QGroupBox* GroupBox6 = nullptr;
+
+    // Busy overlay
+    QFrame* ProgressBarHintergrund = nullptr;
+    QLabel* TransferInfo = nullptr;
+    QLabel* WasPassiert = nullptr;
+    QLabel* TransferOptions = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QLabel* StaticTextNoProcessBar = nullptr;
+    QLabel* StaticTextKill = nullptr;
+
+    // Hidden scratch storage
+    QStringList ListBox4;   // work list: text files, dragged lines
+    QStringList CBMStatus;  // status.tmp and the detection's DIR.TXT
+    QString Memo1;          // aus.txt, error.tmp
+
+    // Handlers are slots: menu items, popup items and speed buttons find theirs
+    // by name (core/mainmenus.h), so a command is wired once its handler is
+    // declared here. Keep data members out of these sections.
+public slots:
+    // ==================================================================
+    // Handlers — core: start and stop (core/tform1.cpp, core/tform1_start.cpp)
+    // ==================================================================
+    void FormCreate();
+    void FormShow();
+    void Beenden2Click();
+    // Runs the closing procedure; false when the user chose to keep the window open.
+    bool FormClose();
+    void CBM4WinAusClick();
+    // Lists in FontColour on BackColour; disk-name and blocks-free lines inverse.
+    void applyColours();
+    void ButtonEinstellungenClick();
+
+    // ==================================================================
+    // Handlers — core: script runner, busy overlay, console options
+    // (core/tform1_runner.cpp)
+    // ==================================================================
+    void ProgressBarAnClick();
+    void ProgressBarAusClick();
+    void SpeedButtonAbbruchClick();
+    void CheckBoxCMDClick();
+    void zeigeCMD1Click();
+    void CheckBoxHalteCMDClick();
+    void HalteCMDoffen1Click();
+    // Scripts end their hold tail with "pause" only while this is true.
+    bool holdConsoleOpen() const;
+    // The abort's effect after the question: leave "abort.tmp" for the running wait.
+    void requestAbort();
+
+    // ==================================================================
+    // Handlers — core: layout, menus, language, view options, information
+    // (core/tform1_layout.cpp)
+    // ==================================================================
+    void ButtonSpracheClick();
+    void Deutsch1Click();
+    void English1Click();
+    void CheckBoxNurD64Click();
+    void nurD641Click();
+    void CheckBoxSpeedSelectorClick();
+    void SpeedSelector2Click();
+    void SpeedSelector1Click();
+    void MauscursoralsHand1Click();
+    void ListBox1MouseDown(Qt::MouseButton button, const QPoint& position);
+    void ListBox2MouseDown(Qt::MouseButton button, const QPoint& position);
+    void ListBox2MouseMove();
+    void FormMouseMove();
+    void SpeedButtonAbbruchMouseMove();
+public:
+    QMenu* PopUpD64 = nullptr;   // the left list's popup menu
+    QMenu* PopupCBM = nullptr;   // the right list's popup menu
+    // Cursor slot 1 to 3 of the hand cursors: over a list, dragging one line,
+    // dragging several lines.
+    static QCursor handCursor(int slot);
+    // The cursor for dragging `lines` list lines, as the hand-cursor option says.
+    QCursor listDragCursor(int lines) const;
+    // Builds menus, popups and bars; run once by the constructor.
+    void buildMenusAndBars();
+    // First show: the browser area and the hand cursors as the settings say.
+    void applyStoredViewOptions();
+public slots:
+
+    // ==================================================================
+    // Handlers — image: loading, saving, info, file browser (app/image/)
+    // ==================================================================
+    void Imagespeichern1Click();
+
+    // ==================================================================
+    // Handlers — drive: detection, floppy directory, transfers, format (app/drive/)
+    // ==================================================================
+
+    // ==================================================================
+    // Handlers — files: copy, import, extract, rename, delete, new image (app/files/)
+    // ==================================================================
+
+    // ==================================================================
+    // Handlers — editors: BASIC, hand-over, directory export, Lynx (app/editors/)
+    // ==================================================================
+
+    // ==================================================================
+    // Handlers — pcfloppy: D81 through the PC floppy drive (app/pcfloppy/)
+    // ==================================================================
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildPanes();
+    void buildBottomBar();
+    void buildOverlay();
+
+    int designWidth_ = 783;
+    int designHeight_ = 505;
+    bool shownOnce_ = false;
+    bool closeConfirmed_ = false;   // Exit was answered: do not ask again at close
+};

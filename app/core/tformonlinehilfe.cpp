@@ -1,0 +1,8 @@
+#include "core/tformonlinehilfe.h"
+
+TFormOnlineHilfe::TFormOnlineHilfe(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormOnlineHilfe"));
+    setWindowTitle(QStringLiteral(" Online help"));
+}

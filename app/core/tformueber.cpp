@@ -1,0 +1,8 @@
+#include "core/tformueber.h"
+
+TFormueber::TFormueber(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Formueber"));
+    setWindowTitle(QStringLiteral("About..."));
+}

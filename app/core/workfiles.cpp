@@ -1,0 +1,43 @@
+#include "core/workfiles.h"
+
+#include <QFile>
+#include <QThread>
+
+namespace df {
+namespace {
+
+template <typename Step>
+bool retry(int intervalMs, Step step)
+{
+    const int attempts = std::max(1, kWorkFileRetryLimitMs / std::max(1, intervalMs));
+    for (int i = 0; i < attempts; ++i) {
+        if (step())
+            return true;
+        QThread::msleep(intervalMs);
+    }
+    return false;
+}
+
+} // namespace
+
+bool removeFileRetrying(const QString& path, int intervalMs)
+{
+    if (!QFile::exists(path))
+        return true;
+    return retry(intervalMs, [&] { return QFile::remove(path) || !QFile::exists(path); });
+}
+
+bool copyFileRetrying(const QString& from, const QString& to, int intervalMs)
+{
+    if (!QFile::exists(from))
+        return false;
+    return retry(intervalMs, [&] {
+        if (QFile::exists(to)) {
+            QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
+            QFile::remove(to);
+        }
+        return QFile::copy(from, to);
+    });
+}
+
+} // namespace df

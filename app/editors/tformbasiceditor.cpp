@@ -1,0 +1,8 @@
+#include "editors/tformbasiceditor.h"
+
+TFormBASICEditor::TFormBASICEditor(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormBASICEditor"));
+    setWindowTitle(QStringLiteral("BASIC-Editor"));
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include <QDialog>
+
+// Caption " Choose BASIC language".
+class TFormBASICWahl : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormBASICWahl(QWidget* parent = nullptr);
+};

@@ -1,0 +1,8 @@
+#include "editors/tformbatchdirectory.h"
+
+TFormBatchDirectory::TFormBatchDirectory(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormBatchDirectory"));
+    setWindowTitle(QStringLiteral("Directorygrabber"));
+}

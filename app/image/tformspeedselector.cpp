@@ -1,0 +1,8 @@
+#include "image/tformspeedselector.h"
+
+TFormSpeedSelector::TFormSpeedSelector(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormSpeedSelector"));
+    setWindowTitle(QStringLiteral("Diskferry - Speed Selector"));
+}

@@ -1,0 +1,60 @@
+#include "support/programfolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace df::test {
+
+namespace {
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString target = to + '/' + info.fileName();
+        if (info.isDir())
+            copyTree(info.filePath(), target);
+        else if (QFile::copy(info.filePath(), target))
+            QFile::setPermissions(target, info.permissions() | QFile::WriteOwner);
+    }
+}
+
+} // namespace
+
+QString builtProgramFolder()
+{
+    return qEnvironmentVariable("DISKFERRY_DIST");
+}
+
+ProgramFolder::ProgramFolder(Tools tools)
+    : previous_(QDir::currentPath())
+{
+    EXPECT_TRUE(dir_.isValid());
+    if (tools == Tools::FromBuild) {
+        const QString built = builtProgramFolder();
+        EXPECT_FALSE(built.isEmpty()) << "DISKFERRY_DIST is not set";
+        copyTree(built + QStringLiteral("/bin"), toolsPath());
+    }
+    QDir().mkpath(toolsPath());
+    if (tools == Tools::None)
+        QFile::copy(builtProgramFolder() + QStringLiteral("/bin/diskferry.ini"), tool(QStringLiteral("diskferry.ini")));
+    QDir::setCurrent(dir_.path());
+}
+
+ProgramFolder::~ProgramFolder() { QDir::setCurrent(previous_); }
+
+void ProgramFolder::write(const QString& relativePath, const QByteArray& content) const
+{
+    const QString target = dir_.path() + '/' + relativePath;
+    QDir().mkpath(QFileInfo(target).path());
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << target.toStdString();
+    f.write(content);
+}
+
+} // namespace df::test

@@ -1,0 +1,103 @@
+// The image tool's listing turned into the pane's lines.
+#include "image/dirlisting.h"
+
+#include <gtest/gtest.h>
+
+using namespace df;
+
+namespace {
+
+// 13 lines of tool messages, as the tool prints them before the header.
+QStringList withMessages(const QStringList& rest)
+{
+    QStringList lines;
+    for (int i = 1; i <= 13; ++i)
+        lines << QStringLiteral("message %1").arg(i);
+    return lines + rest;
+}
+
+// A file line as the tool prints it: block count in columns 1-5, the quoted
+// name from column 7 in a field of 19, a blank or "*" in column 26, the type
+// in columns 27-29 and "<" for a locked file.
+QString toolLine(int blocks, const QString& name, const QString& type, QChar open = ' ', const QString& lock = {})
+{
+    return QString::number(blocks).leftJustified(6) + ('"' + name + '"').leftJustified(19) + open + type + lock;
+}
+
+// The pane's 27-character line: count in 4, a blank, the quoted name in 18,
+// then the open mark and the type.
+QString paneLine(int blocks, const QString& name, const QString& type, QChar open = ' ')
+{
+    return QString::number(blocks).leftJustified(4) + ' ' + ('"' + name + '"').leftJustified(18) + open + type;
+}
+
+struct ListingCase {
+    const char* name;
+    QStringList listing;
+    bool readable;
+    QString diskName;
+    QStringList lines;
+    QString blocksFree;
+};
+
+void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
+
+class PaneListingFromDirText : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(PaneListingFromDirText, GivesThePaneTexts)
+{
+    const ListingCase& c = GetParam();
+    const auto pane = paneListingFromDirText(c.listing);
+    ASSERT_EQ(pane.has_value(), c.readable);
+    if (!pane)
+        return;
+    EXPECT_EQ(pane->diskName.toStdString(), c.diskName.toStdString());
+    EXPECT_EQ(pane->lines.join('|').toStdString(), c.lines.join('|').toStdString());
+    EXPECT_EQ(pane->blocksFree.toStdString(), c.blocksFree.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, PaneListingFromDirText,
+    ::testing::Values(
+        ListingCase{"Normal",
+                    withMessages({"0 \"diskferry cbm   \" 01 2a", toolLine(2, "game", "prg"),
+                                  toolLine(1, "Hello World", "seq"), "656 blocks free."}),
+                    true,
+                    "0  \"diskferry cbm   \" 01 2a",
+                    {paneLine(2, "game", "prg"), paneLine(1, "Hello World", "seq")},
+                    "656 blocks free."},
+        ListingCase{"EmptyImage",
+                    withMessages({"0 \"empty           \" 01 2a", "(Empty image.)", "664 blocks free."}), true,
+                    "0  \"empty           \" 01 2a", {}, "664 blocks free."},
+        ListingCase{"HeaderAndBlocksFreeOnly",
+                    withMessages({"0 \"nothing         \" 01 2a", "664 blocks free."}), true,
+                    "0  \"nothing         \" 01 2a", {}, "664 blocks free."},
+        ListingCase{"UnreadableOnlyMessages", withMessages({"error: cannot read image"}), false, {}, {}, {}},
+        ListingCase{"UnreadableNothing", {}, false, {}, {}, {}},
+        ListingCase{"FortyTracksUpperCase",
+                    withMessages({"0 \"forty tracks    \" 40 2a", toolLine(100, "big", "prg"), "749 BLOCKS FREE."}),
+                    true,
+                    "0  \"forty tracks    \" 40 2a",
+                    {paneLine(100, "big", "prg")},
+                    "749 blocks free."},
+        ListingCase{"LongLockedOpenAndOddNames",
+                    withMessages({"0 \"odd             \" id 2a", toolLine(1, "sixteen chars ok", "prg"),
+                                  toolLine(3, "locked one", "prg", ' ', "<"), toolLine(1, "left open", "prg", '*'),
+                                  toolLine(12, "a\"b&c|d %x", "usr"), "0 blocks free."}),
+                    true,
+                    "0  \"odd             \" id 2a",
+                    {paneLine(1, "sixteen chars ok", "prg"), paneLine(3, "locked one", "prg"),
+                     paneLine(1, "left open", "prg", '*'), paneLine(12, "a\"b&c|d %x", "usr")},
+                    "0 blocks free."},
+        ListingCase{"ShortFileLine", withMessages({"0 \"x\" 01 2a", "5", "1 blocks free."}), true,
+                    "0  \"x\" 01 2a", {"5"}, "1 blocks free."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ListLine, DropsCharactersFiveAndTwentyFive)
+{
+    //                                      1234567890123456789012345678901
+    EXPECT_EQ(listLineFromFileLine(QStringLiteral("abcdXfghijklmnopqrstuvwxYz1234")),
+              QStringLiteral("abcdfghijklmnopqrstuvwxz123"));
+}
+
+} // namespace
