@@ -1,0 +1,153 @@
+// nibread and nibwrite: whole disks between the drive and NIB, G64 or D64 files.
+//   nibread [-D8] [-S n] [-E n] [...] FILE.nib
+//   nibwrite [-D8] [-u] [...] FILE.g64|FILE.d64     ("nibwrite -u" alone unformats the disk)
+#include "floppy.h"
+#include "nibfile.h"
+#include "niblog.h"
+#include "nibtools.h"
+#include "transfer.h"
+
+#include <cbmdisk/gcr.h>
+
+#include <cstdio>
+
+namespace nibtools {
+
+namespace {
+
+using vdrive::DosStatus;
+
+std::string trackLabel(int track)
+{
+    char label[16];
+    std::snprintf(label, sizeof label, "%5d.0: ", track);
+    return label;
+}
+
+// The common start of both tools: options, preamble, cable test, drive.
+// Returns the exit code when the run must stop there.
+std::optional<int> prepare(vdrive::ToolContext &tool, const char *name, const std::string &what,
+                           const NibOptions &o, const std::string &file)
+{
+    if (!o.problem.empty()) {
+        printRefusal(tool.out, name, o.problem);
+        return 1;
+    }
+    const auto &drive = tool.drive;
+    printPreamble(tool.out, name, what, o, drive.model().name, file);
+    if (!printCableTest(tool.out, drive.settings().parallel && drive.answers(o.device)))
+        return 1;
+    if (drive.model().is1581) {
+        tool.out << "The 1581 is not supported.\n";
+        return 1;
+    }
+    return std::nullopt;
+}
+
+// Time a real drive needs for a track with nibtools (a few revolutions).
+constexpr double kSecondsPerTrack = 1.2;
+
+}  // namespace
+
+int nibreadMain(vdrive::ToolContext &tool)
+{
+    const NibOptions o = parseNibOptions(tool.args);
+    if (o.version) {
+        tool.out << "nibread 0.4.2 (Diskferry virtual drive)\n";
+        return 0;
+    }
+    const std::string file = o.files.empty() ? std::string() : o.files.back();
+    if (const auto stop = prepare(tool, "nibread", "read a disk into a NIB file", o, file))
+        return *stop;
+    if (file.empty()) {
+        tool.out << "No output file given.\n";
+        return 1;
+    }
+    DosStatus failure;
+    auto floppy = vdrive::Floppy::insert(tool.drive, failure);
+    if (!floppy) {
+        tool.out << vdrive::statusLine(failure) << "\n";
+        return 1;
+    }
+    NibDisk nib;
+    int good = 0;
+    for (int track = o.startTrack; track <= o.lastTrack(); ++track) {
+        tool.drive.pace(kSecondsPerTrack);
+        // A track with a sector the drive cannot read gives no usable GCR.
+        bool readable = floppy->sectorsIn(track) > 0;
+        for (int sector = 0; readable && sector < floppy->sectorsIn(track); ++sector) {
+            vdrive::Bytes data;
+            readable = !vdrive::isError(floppy->readSector(track, sector, data));
+        }
+        NibTrack nt{2 * track, cbm::gcr::speedZone(track), readable ? encodeTrack(floppy->image(), track) : cbm::Bytes()};
+        tool.out << trackLabel(track)
+                 << (readable ? std::to_string(floppy->sectorsIn(track)) + " sectors, density " + std::to_string(nt.density) +
+                                    ", " + std::to_string(nt.gcr.size()) + " bytes"
+                              : std::string("no sync"))
+                 << "\n";
+        good += readable ? 1 : 0;
+        nib.tracks.push_back(std::move(nt));
+    }
+    if (!vdrive::writeBinaryFile(vdrive::inWorkFolder(tool, file), nibBytes(nib))) {
+        tool.out << "Could not write " << file << ".\n";
+        return 1;
+    }
+    tool.out << nib.tracks.size() << " tracks read, " << good << " with data.\n";
+    return 0;
+}
+
+int nibwriteMain(vdrive::ToolContext &tool)
+{
+    const NibOptions o = parseNibOptions(tool.args);
+    if (o.version) {
+        tool.out << "nibwrite 0.4.2 (Diskferry virtual drive)\n";
+        return 0;
+    }
+    const std::string file = o.files.empty() ? std::string() : o.files.back();
+    if (const auto stop = prepare(tool, "nibwrite", o.unformat && file.empty() ? "unformat a disk" : "write a disk image",
+                                  o, file))
+        return *stop;
+    if (file.empty()) {
+        if (!o.unformat) {
+            tool.out << "No input file given.\n";
+            return 1;
+        }
+        tool.drive.pace(40 * kSecondsPerTrack);
+        const DosStatus s = vdrive::unformatDisk(tool.drive);
+        tool.out << (vdrive::isError(s) ? vdrive::statusLine(s) : std::string("The disk was unformatted.")) << "\n";
+        return vdrive::isError(s) ? 1 : 0;
+    }
+    std::optional<cbm::DiskImage> source;
+    try {
+        source = cbm::DiskImage::load(vdrive::inWorkFolder(tool, file));
+    } catch (const std::exception &e) {
+        tool.out << file << ": " << e.what() << "\n";
+        return 1;
+    }
+    if (source->format() != cbm::DiskFormat::D64 && source->format() != cbm::DiskFormat::D64_40) {
+        tool.out << file << ": only 1541 images (D64, G64) can be written.\n";
+        return 1;
+    }
+    DosStatus status;
+    auto floppy = vdrive::Floppy::insert(tool.drive, status);
+    if (!floppy) {
+        tool.out << vdrive::statusLine(status) << "\n";
+        return 1;
+    }
+    floppy->reshape(source->format());
+    const auto &g = source->geometry();
+    for (int track = 1; track <= g.tracks(); ++track) {
+        tool.drive.pace(kSecondsPerTrack);
+        for (int sector = 0; sector < g.sectorsIn(track); ++sector) {
+            const auto data = source->sector(track, sector);
+            floppy->writeSector(track, sector, vdrive::Bytes(data.begin(), data.end()));
+        }
+        tool.out << trackLabel(track) << g.sectorsIn(track) << " sectors written\n";
+    }
+    status = floppy->save();
+    tool.out << (vdrive::isError(status) ? vdrive::statusLine(status) : std::to_string(g.tracks()) + " tracks written.")
+             << "\n";
+    return vdrive::isError(status) ? 1 : 0;
+}
+
+}  // namespace nibtools

@@ -1,0 +1,23 @@
+// The log nibread and nibwrite print. The program relies on its shape: at least
+// seven lines when the options were taken, and line 14 telling whether the
+// parallel port transfer test failed; refused options give a log of two lines.
+#pragma once
+
+#include "niboptions.h"
+
+#include <ostream>
+#include <string>
+
+namespace nibtools {
+
+constexpr const char *kCableTestFailed = "Failed parallel port transfer test. Check cabling.";
+
+// Lines 1 to 13: what is about to happen.
+void printPreamble(std::ostream &out, const char *tool, const std::string &what, const NibOptions &options,
+                   const std::string &model, const std::string &file);
+// Line 14; true when the test passed.
+bool printCableTest(std::ostream &out, bool parallelCable);
+// The whole log of refused options.
+void printRefusal(std::ostream &out, const char *tool, const std::string &option);
+
+}  // namespace nibtools

@@ -1,0 +1,169 @@
+// cbmctrl: detect the drive, read its status, reset it, list its directory and
+// send it DOS commands.
+#include "floppy.h"
+#include "shapes.h"
+#include "textutil.h"
+#include "tool.h"
+
+#include <cbmdisk/petscii.h>
+
+#include <functional>
+#include <map>
+
+namespace opencbm {
+
+namespace {
+
+using vdrive::DosCode;
+using vdrive::DosStatus;
+
+int noDrive(ToolContext &tool, int device)
+{
+    tool.err << "cbmctrl: no drive answers at device " << device << "\n";
+    return 1;
+}
+
+// The device argument of a command; prints the reason when it is missing or no drive answers.
+std::optional<int> answeringDevice(ToolContext &tool, std::size_t argIndex)
+{
+    const auto device = argIndex < tool.args.size() ? parseDevice(tool.args[argIndex]) : std::nullopt;
+    if (!device) {
+        tool.err << "cbmctrl: " << tool.args[0] << " needs a device number (8-11)\n";
+        return std::nullopt;
+    }
+    if (!tool.drive.answers(*device)) {
+        noDrive(tool, *device);
+        return std::nullopt;
+    }
+    return device;
+}
+
+int detect(ToolContext &tool)
+{
+    tool.drive.pace(0.5);
+    if (!tool.drive.settings().connected) {
+        tool.err << "cbmctrl: no drive found\n";
+        return 1;
+    }
+    const auto &s = tool.drive.settings();
+    tool.out << detectLine(s.device, s.model, s.parallel) << "\n";
+    return 0;
+}
+
+int status(ToolContext &tool)
+{
+    if (!answeringDevice(tool, 1))
+        return 1;
+    tool.out << tool.drive.takeStatusLine() << "\n";
+    return 0;
+}
+
+int reset(ToolContext &tool)
+{
+    tool.drive.pace(1.0);
+    if (tool.drive.settings().connected)
+        tool.drive.setStatus(tool.drive.powerOnStatus());
+    return 0;
+}
+
+int dir(ToolContext &tool)
+{
+    if (!answeringDevice(tool, 1))
+        return 1;
+    DosStatus result;
+    vdrive::Directory directory;
+    auto floppy = vdrive::Floppy::insert(tool.drive, result);
+    if (floppy)
+        result = floppy->readDirectory(directory);
+    tool.drive.pace(0.8 * (2 + double(directory.entries.size()) / 8));
+    if (isError(result)) {
+        // Without a readable directory the drive answers with its status only.
+        tool.out << statusLine(result) << "\n";
+        tool.drive.setStatus(result);
+        return 1;
+    }
+    for (const auto &line : directoryLines(directory, statusLine(DosStatus::ok())))
+        tool.out << line << "\n";
+    tool.drive.setStatus(DosStatus::ok());
+    return 0;
+}
+
+// The names of a DOS command arrive as typed; quotes are only the script's.
+std::string withoutQuotes(std::string text)
+{
+    std::erase(text, '"');
+    return text;
+}
+
+// A command's bytes go to the drive unconverted: "S0:HELLO" scratches the file
+// that lists as "hello". The floppy takes names in their listed form.
+std::string listedName(const std::string &raw)
+{
+    const cbm::Bytes bytes(raw.begin(), raw.end());
+    return cbm::petsciiToAscii(bytes);
+}
+
+DosStatus dosCommand(vdrive::Floppy &floppy, const std::string &command)
+{
+    const auto colon = command.find(':');
+    if (colon == std::string::npos)
+        return DosStatus::at(DosCode::SyntaxError);
+    const std::string verb = vdrive::upperCase(command.substr(0, 1));
+    const std::string operand = command.substr(colon + 1);
+    if (verb == "S")
+        return floppy.scratch(listedName(operand));
+    if (verb == "R") {
+        const auto eq = operand.find('=');
+        if (eq == std::string::npos)
+            return DosStatus::at(DosCode::SyntaxError);
+        return floppy.rename(listedName(operand.substr(0, eq)), listedName(operand.substr(eq + 1)));
+    }
+    return DosStatus::at(DosCode::SyntaxError, 0, 0);
+}
+
+int command(ToolContext &tool)
+{
+    if (!answeringDevice(tool, 1))
+        return 1;
+    std::string text;
+    for (std::size_t i = 2; i < tool.args.size(); ++i)
+        text += (i > 2 ? " " : "") + tool.args[i];
+    text = vdrive::trim(withoutQuotes(text));
+    tool.drive.pace(0.5);
+    DosStatus result;
+    auto floppy = vdrive::Floppy::insert(tool.drive, result);
+    if (floppy) {
+        result = dosCommand(*floppy, text);
+        if (!isError(result)) {
+            const DosStatus saved = floppy->save();
+            if (isError(saved))
+                result = saved;
+        }
+    }
+    tool.drive.setStatus(result);
+    return isError(result) ? 1 : 0;
+}
+
+int version(ToolContext &tool)
+{
+    tool.out << versionText("cbmctrl") << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int cbmctrlMain(ToolContext &tool)
+{
+    static const std::map<std::string, std::function<int(ToolContext &)>> commands = {
+        {"detect", detect}, {"status", status},   {"reset", reset},     {"dir", dir},
+        {"command", command}, {"-V", version}, {"--version", version},
+    };
+    const auto found = tool.args.empty() ? commands.end() : commands.find(tool.args[0]);
+    if (found == commands.end()) {
+        tool.err << "usage: cbmctrl detect | status <device> | reset | dir <device> | command <device> <DOS command>\n";
+        return 1;
+    }
+    return found->second(tool);
+}
+
+}  // namespace opencbm

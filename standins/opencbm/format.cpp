@@ -1,0 +1,175 @@
+// cbmforng and cbmformat: format the disk in the drive.
+//   cbmforng [--extended] [--original] [--clear] [--verify] [--no-bump] [--retries N] DEVICE "NAME,ID"
+// Standard output is the log: three header lines, then one line per track with its
+// result in column 55 ("OK" verified, "./." written, "ERROR"), then the drive status.
+#include "floppy.h"
+#include "shapes.h"
+#include "textutil.h"
+#include "tool.h"
+
+#include <cstdio>
+
+namespace opencbm {
+
+namespace {
+
+using vdrive::DosCode;
+using vdrive::DosStatus;
+
+struct FormatRequest {
+    bool extended = false, original = false, clear = false, verify = false, noBump = false;
+    int retries = 0;
+    std::optional<int> device;
+    std::string nameAndId;
+    bool version = false;
+    std::string problem;
+};
+
+FormatRequest parseRequest(const std::vector<std::string> &args)
+{
+    FormatRequest r;
+    struct Flag {
+        const char *longName;
+        const char *shortName;
+        bool FormatRequest::*field;
+    };
+    static const Flag flags[] = {
+        {"--extended", "-x", &FormatRequest::extended}, {"--original", "-o", &FormatRequest::original},
+        {"--clear", "-c", &FormatRequest::clear},       {"--verify", "-v", &FormatRequest::verify},
+        {"--no-bump", "-n", &FormatRequest::noBump},    {"--version", "-V", &FormatRequest::version},
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        bool matched = false;
+        for (const auto &f : flags)
+            if (a == f.longName || a == f.shortName) {
+                r.*(f.field) = true;
+                matched = true;
+            }
+        if (matched || a == "-s" || a == "--status" || a == "-p" || a == "--progress")
+            continue;
+        std::optional<std::string> retries;
+        if (a.rfind("--retries=", 0) == 0)
+            retries = a.substr(10);
+        else if ((a == "--retries" || a == "-r") && i + 1 < args.size())
+            retries = args[++i];
+        if (retries) {
+            const auto n = vdrive::parseInt(*retries);
+            if (n && *n <= 63)
+                r.retries = *n;
+            else
+                r.problem = "bad retry count " + *retries;
+        } else if (a.size() > 1 && a[0] == '-') {
+            r.problem = "unknown option " + a;
+        } else if (!r.device) {
+            r.device = parseDevice(a);
+            if (!r.device)
+                r.problem = "not a device number: " + a;
+        } else {
+            r.nameAndId += (r.nameAndId.empty() ? "" : " ") + a;
+        }
+    }
+    if (r.problem.empty() && !r.version && (!r.device || r.nameAndId.empty()))
+        r.problem = "a device number and \"NAME,ID\" must be given";
+    return r;
+}
+
+// "diskferry cbm",00 and diskferry cbm,00 both give the name and the ID.
+std::pair<std::string, std::string> splitNameAndId(std::string text)
+{
+    std::erase(text, '"');
+    const auto comma = text.rfind(',');
+    std::string name = text.substr(0, comma);
+    std::string id = comma == std::string::npos ? std::string("00") : text.substr(comma + 1);
+    if (name.size() > 16)
+        name.resize(16);
+    if (id.size() > 2)
+        id.resize(2);
+    return {name, id};
+}
+
+std::string trackLine(int track, const std::string &what, const std::string &result)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%4d", track);
+    return vdrive::padRight(std::string(number) + std::string(7, ' ') + what, 54) + result;
+}
+
+std::string optionText(const FormatRequest &r)
+{
+    std::string text;
+    const std::pair<bool, const char *> options[] = {
+        {r.original, " original pattern"}, {r.clear, " clear"}, {r.verify, " verify"}, {r.noBump, " no bump"}};
+    for (const auto &[on, name] : options)
+        if (on)
+            text += name;
+    if (r.retries > 0)
+        text += " retries " + std::to_string(r.retries);
+    return text.empty() ? " none" : text;
+}
+
+int formatMain(ToolContext &tool, const char *toolName)
+{
+    const FormatRequest r = parseRequest(tool.args);
+    if (r.version) {
+        tool.out << versionText(toolName) << "\n";
+        return 0;
+    }
+    if (!r.problem.empty()) {
+        tool.err << toolName << ": " << r.problem << "\n"
+                 << "usage: " << toolName
+                 << " [--extended] [--original] [--clear] [--verify] [--no-bump] [--retries N] DEVICE \"NAME,ID\"\n";
+        return 1;
+    }
+    if (!tool.drive.answers(*r.device)) {
+        tool.err << toolName << ": no drive answers at device " << *r.device << "\n";
+        return 1;
+    }
+    const auto [name, id] = splitNameAndId(r.nameAndId);
+    const bool is1581 = tool.drive.model().is1581;
+    const cbm::DiskFormat format = is1581 ? cbm::DiskFormat::D81
+                                   : r.extended ? cbm::DiskFormat::D64_40
+                                                : cbm::DiskFormat::D64;
+    const int tracks = cbm::Geometry::of(format).tracks();
+    tool.out << toolName << ": formatting drive " << *r.device << " (" << tool.drive.model().name << ")\n"
+             << "disk \"" << name << "\", id \"" << id << "\", " << tracks << " tracks, options:" << optionText(r)
+             << "\n"
+             << vdrive::padRight("track", 54) << "result\n";
+
+    DosStatus result = formatDisk(tool.drive, format, name, id);
+    if (isError(result)) {
+        tool.out << statusLine(result) << "\n";
+        tool.drive.setStatus(result);
+        return 1;
+    }
+    tool.drive.pace(r.clear ? 28 : 17);
+    const auto geometry = cbm::Geometry::of(format);
+    for (int track = 1; track <= tracks; ++track) {
+        const std::string what = std::to_string(geometry.sectorsIn(track)) + " sectors written";
+        if (!r.verify) {
+            tool.out << trackLine(track, what, "./.") << "\n";
+        } else if (tool.drive.trackUnreadable(track)) {
+            tool.out << trackLine(track, what + ", verify failed", "ERROR") << "\n";
+            result = DosStatus::at(DosCode::WriteError, track, 0);
+        } else {
+            tool.out << trackLine(track, what + ", verified", "OK") << "\n";
+        }
+    }
+    tool.out << statusLine(result) << "\n";
+    tool.drive.setStatus(result);
+    return isError(result) ? 1 : 0;
+}
+
+}  // namespace
+
+int cbmforngMain(ToolContext &tool)
+{
+    return formatMain(tool, "cbmforng");
+}
+
+int cbmformatMain(ToolContext &tool)
+{
+    return formatMain(tool, "cbmformat");
+}
+
+}  // namespace opencbm

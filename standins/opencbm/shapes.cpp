@@ -1,0 +1,84 @@
+#include "shapes.h"
+
+#include "textutil.h"
+
+#include <cbmdisk/listing.h>
+
+#include <cstdio>
+
+namespace opencbm {
+
+namespace {
+constexpr const char *kVersion = "0.4.2";
+using vdrive::padRight;
+}  // namespace
+
+std::string detectLine(int device, const std::string &model, bool parallelCable)
+{
+    char number[8];
+    std::snprintf(number, sizeof number, "%2d", device);
+    return std::string(number) + ": " + model + " " + (parallelCable ? "(XP1541)" : "");
+}
+
+std::string fileLine(const cbm::DirEntry &file)
+{
+    return padRight(std::to_string(file.blocks), 5) + "\"" + padRight(file.asciiName() + "\"", 17) +
+           (file.closed() ? " " : "*") + std::string(file.typeName()) + (file.locked() ? "<" : "");
+}
+
+std::vector<std::string> directoryLines(const vdrive::Directory &directory, const std::string &status)
+{
+    std::vector<std::string> lines{cbm::headerLine(directory.header)};
+    for (const auto &file : directory.entries)
+        lines.push_back(fileLine(file));
+    lines.push_back(cbm::blocksFreeLine(directory.blocksFree));
+    lines.push_back(status);
+    return lines;
+}
+
+std::string copyModeLine(const std::string &mode)
+{
+    return "[Info] transfer mode: " + mode;
+}
+
+std::string copyDriveLine(const std::string &model)
+{
+    return "[Info] identified a " + model + " drive";
+}
+
+std::string copyFatal(const std::string &reason)
+{
+    return "[Fatal] " + reason;
+}
+
+std::string copyWriteOpenFailed(const std::string &status)
+{
+    return copyFatal("could not open file for writing: " + status);
+}
+
+std::string copyReadOpenFailed(const std::string &status)
+{
+    return copyFatal("could not open file for reading: " + status);
+}
+
+std::string copyWriting(const std::string &pcFile, const std::string &cbmName)
+{
+    return "[Info] writing " + pcFile + " -> " + cbmName;
+}
+
+std::string copyReading(const std::string &cbmName, const std::string &pcFile)
+{
+    return "[Info] reading " + cbmName + " -> " + pcFile;
+}
+
+std::string copyDone(int blocks, const std::string &status)
+{
+    return "[Info] " + std::to_string(blocks) + " blocks copied: " + status;
+}
+
+std::string versionText(const std::string &tool)
+{
+    return tool + " Version " + kVersion + ", built for the virtual drive of Diskferry";
+}
+
+}  // namespace opencbm

@@ -1,0 +1,159 @@
+#include "virtualdrive.h"
+
+#include "textutil.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace vdrive {
+
+std::string programFolder()
+{
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path().string() : self.parent_path().string();
+}
+
+std::optional<std::string> readTextFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool writeFileAtomically(const std::string &path, const std::string &content)
+{
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out.write(content.data(), std::streamsize(content.size())))
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    return !ec;
+}
+
+VirtualDrive VirtualDrive::besideProgram()
+{
+    return VirtualDrive((fs::path(programFolder()) / "vdrive").string());
+}
+
+VirtualDrive::VirtualDrive(std::string folder) : folder_(std::move(folder))
+{
+    // Without a settings file the drive is the default: a 1541 on device 8.
+    if (const auto text = readTextFile(path(kSettingsFile))) {
+        auto parsed = parseSettings(*text);
+        settings_ = parsed.settings;
+        problems_ = parsed.problems;
+    }
+    model_ = findModel(settings_.model);
+}
+
+std::string VirtualDrive::path(const char *name) const
+{
+    return (fs::path(folder_) / name).string();
+}
+
+bool VirtualDrive::answers(int device) const
+{
+    return settings_.connected && device == settings_.device;
+}
+
+bool VirtualDrive::hasDisk() const
+{
+    return !settings_.disk.empty() && fs::is_regular_file(diskPath());
+}
+
+std::string VirtualDrive::diskPath() const
+{
+    return settings_.disk.empty() ? std::string() : (fs::path(folder_) / settings_.disk).string();
+}
+
+std::optional<Bytes> VirtualDrive::loadDisk() const
+{
+    if (!hasDisk())
+        return std::nullopt;
+    const auto text = readTextFile(diskPath());
+    if (!text)
+        return std::nullopt;
+    return Bytes(text->begin(), text->end());
+}
+
+bool VirtualDrive::saveDisk(const Bytes &image) const
+{
+    if (settings_.disk.empty())
+        return false;
+    return writeFileAtomically(diskPath(), std::string(image.begin(), image.end()));
+}
+
+DosStatus VirtualDrive::powerOnStatus() const
+{
+    DosStatus s = DosStatus::at(DosCode::DosVersion);
+    s.text = model_->dosVersion;
+    return s;
+}
+
+DosStatus VirtualDrive::status() const
+{
+    const auto text = readTextFile(path(kStatusFile));
+    if (!text)
+        return powerOnStatus();
+    // Stored as "code track sector" and, for the version message, its text.
+    std::istringstream in(*text);
+    int code = 0;
+    DosStatus s;
+    if (!(in >> code >> s.track >> s.sector))
+        return powerOnStatus();
+    s.code = DosCode(code);
+    if (s.code == DosCode::DosVersion)
+        s.text = model_->dosVersion;
+    return s;
+}
+
+void VirtualDrive::setStatus(const DosStatus &status) const
+{
+    writeFileAtomically(path(kStatusFile), std::to_string(int(status.code)) + " " + std::to_string(status.track) + " " +
+                                               std::to_string(status.sector) + "\n");
+}
+
+std::string VirtualDrive::takeStatusLine() const
+{
+    const std::string line = statusLine(status());
+    setStatus(DosStatus::ok());
+    return line;
+}
+
+bool VirtualDrive::changeSetting(const std::string &key, const std::string &value)
+{
+    const std::string text = readTextFile(path(kSettingsFile)).value_or(std::string());
+    if (!writeFileAtomically(path(kSettingsFile), withSetting(text, key, value)))
+        return false;
+    *this = VirtualDrive(folder_);
+    return true;
+}
+
+void VirtualDrive::pace(double realSeconds) const
+{
+    const double seconds = realSeconds * settings_.timeFactor;
+    if (seconds > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void VirtualDrive::hangIfAsked(const std::string &tool) const
+{
+    if (settings_.hangingTools.count(lowerCase(tool)) == 0)
+        return;
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+}  // namespace vdrive
