@@ -1,12 +1,11 @@
 #include "core/settingsfile.h"
 
 #include "core/colourtext.h"
+#include "core/scriptrunner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <array>
 #include <cerrno>
@@ -87,20 +86,6 @@ const std::array<CheckedText, 3> kCheckedTexts{{
 constexpr int valueLine(std::size_t row)
 {
     return int(row) * 2 + 1;
-}
-
-const char* const kCodePage = "windows-1252";
-
-QString decodeAnsi(const QByteArray& bytes)
-{
-    QStringDecoder decoder(kCodePage);
-    return decoder.isValid() ? QString(decoder(bytes)) : QString::fromLatin1(bytes);
-}
-
-QByteArray encodeAnsi(const QString& text)
-{
-    QStringEncoder encoder(kCodePage);
-    return encoder.isValid() ? QByteArray(encoder(text)) : text.toLatin1();
 }
 
 // Takes one value line into its field; returns the fallback if the text was unusable.
@@ -185,7 +170,7 @@ const QStringList& settingsLabels()
 
 QStringList settingsFileLines(const QByteArray& bytes)
 {
-    const QString text = decodeAnsi(bytes);
+    const QString text = fromAnsi(bytes);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -252,33 +237,31 @@ QByteArray encodeSettingsFile(const StoredSettings& values)
 {
     QByteArray bytes;
     for (const QString& line : settingsLines(values))
-        bytes += encodeAnsi(line) + "\r\n";
+        bytes += toAnsi(line) + "\r\n";
     return bytes;
 }
 
 bool writeSettingsFile(const QString& path, const StoredSettings& values, QString* error)
 {
     const QByteArray bytes = encodeSettingsFile(values);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    const auto fail = [&](const QString& reason) {
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("%1: %2").arg(nativePath(path), reason);
         return false;
-    }
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
     // Unbuffered, so that a short write (disk full) shows in the count; the
     // unfinished copy is then dropped and the old file stays as it was.
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = QString("%1: %2").arg(QDir::toNativeSeparators(path), qt_error_string(errno));
+        const QString reason = qt_error_string(errno);
         file.cancelWriting();
-        return false;
+        return fail(reason);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return fail(file.errorString());
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include "core/colourtext.h"
 #include "core/settingsfile.h"
 #include "core/tformeinstellungen.h"
-#include "core/workfiles.h"
+#include "core/scriptrunner.h"
 
 #include <QDir>
 #include <QAction>
@@ -179,7 +179,7 @@ bool TForm1::FormClose()
     SavedFolder = QDir::currentPath();
     QDir::setCurrent(ToolsFolder);
     for (const char* name : {"temp.d64", "temp_re.d64", "vice.prg", "status.tmp"})
-        removeFileRetrying(QString::fromLatin1(name), kCloseDeleteRetryMs);
+        deleteRetrying(QString::fromLatin1(name), 25);
     QDir::setCurrent(SavedFolder);
     return true;
 }

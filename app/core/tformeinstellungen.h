@@ -1,11 +1,139 @@
 #pragma once
+// The settings window (" Settings"): paths of the outside programs, the image
+// folder, transfer mode and warp, drive detection, the serial duration, the
+// pane colours, and installing, removing and inspecting OpenCBM. OK writes the
+// settings file; the main window runs OK at every close too.
+//
+// Its texts are English in both languages; only the folder dialog's title and
+// the messages follow `Language`. Other windows use the public controls by
+// their design names (drive detection: the combo boxes and RadioButtonParallel;
+// the image loader: RadioButtonLastFolder; the hand-overs: ButtonViceClick ...).
+
 #include <QDialog>
 
-// Caption " Settings".
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QToolButton;
+
+namespace df {
+struct StoredSettings;
+}
+
 class TFormEinstellungen : public QDialog {
     Q_OBJECT
 public:
     explicit TFormEinstellungen(QWidget* parent = nullptr);
-    // OK: writes the settings file and closes; also run at every close of the main window.
+
+    // " Paths of  external tools/aplicationen "
+    QGroupBox* GroupBox5 = nullptr;
+    QLineEdit* EditVice = nullptr;
+    QPushButton* ButtonVice = nullptr;
+    QLineEdit* EditAlternativ = nullptr;
+    QPushButton* ButtonVice128 = nullptr;
+    QLineEdit* EditDirMasterPfad = nullptr;
+    QPushButton* ButtonDirMaster = nullptr;
+    QLineEdit* EditHexEditor = nullptr;
+    QPushButton* ButtonHexEditor = nullptr;
+    QLineEdit* EditTextEditor = nullptr;
+    QPushButton* ButtonTextEditor = nullptr;
+
+    // " General settings "
+    QGroupBox* GroupBox6 = nullptr;
+    QLineEdit* EditInitialFolder = nullptr;
+    QToolButton* Button3 = nullptr;
+    QRadioButton* RadioButtonInitialFolder = nullptr;
+    QRadioButton* RadioButtonLastFolder = nullptr;
+    QCheckBox* CheckBoxOnlyCBM4Win = nullptr;
+    QLabel* StaticText8 = nullptr;
+
+    // " Transfer option (disk images)  -OpenCBM "
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* RadioButtonNormal = nullptr;
+    QRadioButton* RadioButtonWarp = nullptr;
+
+    // " Transfer speed - OpenCBM "
+    QGroupBox* GroupBox4 = nullptr;
+    QRadioButton* RadioButtonOriginal = nullptr;
+    QRadioButton* RadioButtonSerial1 = nullptr;
+    QRadioButton* RadioButtonSerial2 = nullptr;
+    QRadioButton* RadioButtonParallel = nullptr;
+
+    // " Drive settings "
+    QGroupBox* GroupBox3 = nullptr;
+    QCheckBox* CheckBoxLaufwerkserkennung = nullptr;
+    QComboBox* ComboBoxLaufwerkTyp = nullptr;
+    QComboBox* ComboBoxLaufwerkNr = nullptr;
+
+    // " OpenCBM Installation  "
+    QGroupBox* GroupBox2 = nullptr;
+    QToolButton* ButtonCBMInst = nullptr;
+    QToolButton* ButtonCBMDeInst = nullptr;
+    QToolButton* Button2 = nullptr;
+    QRadioButton* LPT1 = nullptr;
+    QRadioButton* LPT2 = nullptr;
+    QCheckBox* VersionsPruefung = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+
+    // " Appearance "
+    QGroupBox* GroupBox8 = nullptr;
+    QToolButton* BtnFontColor = nullptr;
+    QToolButton* BtnBackColor = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QLabel* StaticText7 = nullptr;
+    QLabel* StaticText3 = nullptr;
+    QLabel* StaticText6 = nullptr;
+
+    QPushButton* Button1 = nullptr;   // OK
+
+    // Handlers
+    void CheckBoxLaufwerkserkennungClick();   // also runs whenever the window becomes active
+    void FormShow();
+    void RadioButtonNormalClick();
+    void RadioButtonWarpClick();
+    void RadioButtonOriginalClick();
+    void RadioButtonSerial1Click();
+    void RadioButtonSerial2Click();
+    void RadioButtonParallelClick();
+    void ButtonViceClick();
+    void ButtonVice128Click();
+    void ButtonDirMasterClick();
+    void ButtonHexEditorClick();
+    void ButtonTextEditorClick();
+    void Button3Click();
+    void RadioButtonInitialFolderClick();
+    void VersionsPruefungClick();
+    void TrackBar1Change();
+    void BtnFontColorClick();
+    void BtnBackColorClick();
+    void SpeedButton3Click();
+    void ButtonCBMInstClick();
+    void ButtonCBMDeInstClick();
+    void Button2Click();
+    // OK: writes the settings file and closes.
     void Button1Click();
+
+    // The 31 values as OK writes them: fields of the main window and the
+    // states of the controls that stand for them.
+    df::StoredSettings settingsToWrite() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildPaths();
+    void buildGeneral();
+    void buildTransfer();
+    void buildDrive();
+    void buildOpenCbm();
+    void buildAppearance();
+    void choosePath(int button);
+    void runOpenCbmMaintenance(bool install);
 };

@@ -1,7 +1,8 @@
 #include "core/workfiles.h"
 
+#include "core/scriptrunner.h"
+
 #include <QFile>
-#include <QThread>
 
 namespace df {
 namespace {
@@ -13,19 +14,12 @@ bool retry(int intervalMs, Step step)
     for (int i = 0; i < attempts; ++i) {
         if (step())
             return true;
-        QThread::msleep(intervalMs);
+        runnerSleep(intervalMs);
     }
     return false;
 }
 
 } // namespace
-
-bool removeFileRetrying(const QString& path, int intervalMs)
-{
-    if (!QFile::exists(path))
-        return true;
-    return retry(intervalMs, [&] { return QFile::remove(path) || !QFile::exists(path); });
-}
 
 bool copyFileRetrying(const QString& from, const QString& to, int intervalMs)
 {

@@ -85,20 +85,14 @@ std::string pcNameFor(const std::string &cbmName, const std::string &type)
     return name + "." + type;
 }
 
-// The CBM name and type a PC file is written under: a type extension is taken off.
-std::pair<std::string, std::string> cbmNameFor(const std::string &pcFile)
+// The CBM name a PC file is written under: its file name, cut to 16 characters.
+// The program names its files exactly as they are to appear on the disk.
+std::string cbmNameFor(const std::string &pcFile)
 {
-    const fs::path p(pcFile);
-    std::string stem = p.filename().string();
-    std::string type = "prg";
-    const std::string ext = vdrive::lowerCase(p.extension().string());
-    if (ext == ".prg" || ext == ".seq" || ext == ".usr") {
-        type = ext.substr(1);
-        stem = p.stem().string();
-    }
-    if (stem.size() > 16)
-        stem.resize(16);
-    return {stem, type};
+    std::string name = fs::path(pcFile).filename().string();
+    if (name.size() > 16)
+        name.resize(16);
+    return name;
 }
 
 struct CopyOutcome {
@@ -117,14 +111,14 @@ CopyOutcome copyFiles(ToolContext &tool, const CopyRequest &r, vdrive::TransferM
             break;
         vdrive::FileData data;
         if (reading) {
-            const std::string cbmName = vdrive::trim(file);
-            result = floppy->readFile(cbmName, data);
+            // The name may be a pattern ("gam*"); the PC file is named after the file found.
+            result = floppy->readFile(vdrive::trim(file), data);
             if (isError(result)) {
                 tool.err << copyFatal(statusLine(result)) << "\n";
                 return {false, result};
             }
-            const std::string pcName = pcNameFor(cbmName, data.type);
-            tool.err << copyReading(cbmName, pcName) << "\n";
+            const std::string pcName = pcNameFor(data.name, data.type);
+            tool.err << copyReading(data.name, pcName) << "\n";
             tool.drive.pace(data.blocks * vdrive::secondsPerBlock(mode, false));
             if (!vdrive::writeBinaryFile(inWorkFolder(tool, pcName), data.content)) {
                 tool.err << copyFatal("could not write " + pcName) << "\n";
@@ -136,8 +130,7 @@ CopyOutcome copyFiles(ToolContext &tool, const CopyRequest &r, vdrive::TransferM
                 tool.err << copyFatal("could not open input file " + file) << "\n";
                 return {false, result};
             }
-            const auto [cbmName, type] = cbmNameFor(file);
-            data.type = type;
+            const std::string cbmName = cbmNameFor(file);
             data.content = *content;
             data.blocks = cbm::Filesystem::blocksFor(content->size());
             result = floppy->writeFile(cbmName, data);

@@ -150,6 +150,7 @@ DosStatus Floppy::readFile(const std::string &name, FileData &out)
             return DosStatus::at(DosCode::FileNotFound);
         if (const DosStatus s = checkReadable(fs.chainOf(entry->first)); isError(s))
             return s;
+        out.name = entry->asciiName();
         out.type = std::string(entry->typeName());
         out.content = fs.readFile(*entry);
         out.blocks = entry->blocks;

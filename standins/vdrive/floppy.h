@@ -21,6 +21,7 @@ struct Directory {
 };
 
 struct FileData {
+    std::string name;          // as listed
     std::string type = "prg";  // lower case
     Bytes content;             // as stored: a PRG starts with its load address
     int blocks = 0;

@@ -38,7 +38,8 @@ ProgramFolder::ProgramFolder(Tools tools)
     if (tools == Tools::FromBuild) {
         const QString built = builtProgramFolder();
         EXPECT_FALSE(built.isEmpty()) << "DISKFERRY_DIST is not set";
-        copyTree(built + QStringLiteral("/bin"), toolsPath());
+        if (!built.isEmpty())   // else it would copy the system's /bin
+            copyTree(built + QStringLiteral("/bin"), toolsPath());
     }
     QDir().mkpath(toolsPath());
     if (tools == Tools::None)

@@ -2,6 +2,7 @@
 #include "cbmdisk/image.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace cbm::gcr {
 namespace {
@@ -28,43 +29,51 @@ class BitRing {
  public:
   explicit BitRing(std::span<const std::uint8_t> bytes) : bytes_(bytes), bits_(bytes.size() * 8) {}
   std::size_t size() const { return bits_; }
-  int bit(std::size_t pos) const {
-    pos %= bits_;
-    return (bytes_[pos / 8] >> (7 - pos % 8)) & 1;
-  }
   std::uint8_t byteAt(std::size_t pos) const {
-    std::uint8_t v = 0;
-    for (int i = 0; i < 8; ++i) v = static_cast<std::uint8_t>(v << 1 | bit(pos + i));
-    return v;
+    pos %= bits_;
+    const std::size_t i = pos / 8;
+    const unsigned shift = pos % 8;
+    if (shift == 0) return bytes_[i];
+    const std::uint8_t next = bytes_[(i + 1) % bytes_.size()];
+    return static_cast<std::uint8_t>(bytes_[i] << shift | next >> (8 - shift));
   }
   Bytes bytesAt(std::size_t pos, std::size_t count) const {
     Bytes out(count);
     for (std::size_t i = 0; i < count; ++i) out[i] = byteAt(pos + 8 * i);
     return out;
   }
+  std::uint8_t byte(std::size_t i) const { return bytes_[i % bytes_.size()]; }
+  std::size_t bytes() const { return bytes_.size(); }
 
  private:
   std::span<const std::uint8_t> bytes_;
   std::size_t bits_;
 };
 
-// Bit positions where the data after each sync mark starts (the first 0 after at least 10 ones).
+int leadingOnes(std::uint8_t b) { return std::countl_one(b); }
+int trailingOnes(std::uint8_t b) { return std::countr_one(b); }
+
+// Bit positions where the data after each sync mark starts (the first 0 after at
+// least 10 ones). Within a byte a run of ones is at most 7 long, so a sync is
+// found byte by byte: ones left over from earlier bytes plus the leading ones here.
 std::vector<std::size_t> syncEnds(const BitRing& ring) {
   std::vector<std::size_t> ends;
-  if (ring.size() == 0) return ends;
-  // Start behind a 0 bit so that a sync spanning the ring's seam is counted once.
+  const std::size_t n = ring.bytes();
   std::size_t start = 0;
-  while (start < ring.size() && ring.bit(start) == 1) ++start;
-  if (start == ring.size()) return ends; // nothing but ones
-  int ones = 0;
-  for (std::size_t i = 1; i <= ring.size(); ++i) {
-    std::size_t pos = start + i;
-    if (ring.bit(pos)) {
-      ++ones;
-    } else {
-      if (ones >= 10) ends.push_back(pos % ring.size());
-      ones = 0;
+  while (start < n && ring.byte(start) == 0xFF) ++start;
+  if (start == n) return ends; // nothing but ones
+  // Begin behind the first byte with a 0 so that a sync across the ring's seam is seen once.
+  int ones = trailingOnes(ring.byte(start));
+  for (std::size_t k = 1; k <= n; ++k) {
+    const std::size_t i = start + k;
+    const std::uint8_t b = ring.byte(i);
+    if (b == 0xFF) {
+      ones += 8;
+      continue;
     }
+    const int lead = leadingOnes(b);
+    if (ones + lead >= 10) ends.push_back(((i % n) * 8 + static_cast<std::size_t>(lead)) % ring.size());
+    ones = trailingOnes(b);
   }
   return ends;
 }

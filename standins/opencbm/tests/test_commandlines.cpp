@@ -2,12 +2,15 @@
 // redirections of the program's scripts, in a tools folder of their own.
 #include "drivefixture.h"
 
+#include <cbmdisk/petscii.h>
+
 #include <cstdlib>
 #include <functional>
 
 namespace opencbm {
 namespace {
 
+using vdrive::Bytes;
 using vdrive::test::DriveFixture;
 using vdrive::test::ToolRun;
 
@@ -24,7 +27,7 @@ public:
     // Runs one script line in the tools folder, as the command interpreter would.
     int shell(const std::string &line) const
     {
-        const std::string command = "cd '" + folder_.string() + "' && PATH=.:$PATH " + line;
+        const std::string command = "cd '" + folder_.string() + "' && export PATH=.:$PATH && " + line;
         return std::system(command.c_str());
     }
     std::vector<std::string> lines(const std::string &file) const
@@ -57,7 +60,7 @@ TEST_F(CommandLines, EveryCallOfTheProgramWorksAgainstTheVirtualDrive)
         {"cbmctrl reset", [](auto &t) { EXPECT_EQ(t.drive().takeStatusLine(), "73, CBM DOS V2.6 1541,00,00"); }},
         {"cbmcopy -r --transfer=serial2 8 \"greeting\" 2> error.tmp",
          [](auto &t) { EXPECT_EQ(t.fileBytes("greeting.prg").size(), 602u); }},
-        {"cbmcopy -w --transfer=serial1 8 greeting.prg 2> aus.txt",
+        {"mv greeting.prg greeting && cbmcopy -w --transfer=serial1 8 greeting 2> aus.txt",
          [](auto &t) {
              EXPECT_EQ(t.lines("aus.txt").at(2), "[Fatal] could not open file for writing: 63, FILE EXISTS,00,00");
          }},
@@ -123,6 +126,30 @@ TEST_F(CommandLines, ToolsWithoutDiskOrDrive)
     shell("cbmctrl status 8 > status.tmp 2> /dev/null");
     EXPECT_TRUE(lines("status.tmp").empty());
 }
+
+#ifdef HAVE_DFCMD
+// The same tools run by the program's own command interpreter from a script, with
+// the quoting of the scripts: "S0:"NAME"" and ""disk name",id" reach the tools as
+// the C run-time splits them.
+TEST_F(CommandLines, ScriptLinesThroughTheCommandInterpreter)
+{
+    std::filesystem::copy_file(std::filesystem::path(TOOLS_DIR) / "dfcmd", work("dfcmd"));
+    const std::string script = "cbmctrl detect > DIR.TXT\r\n"
+                               "cbmctrl command 8 R0:\"MY NOTES\"=\"NOTES\"\r\n"
+                               "cbmcopy -r --transfer=serial2  8 \"my notes\" 2> error.tmp\r\n"
+                               "cbmforng --extended --verify --retries 3 8 \"new disk\",nd > temp.log 2> guckstdu.txt\r\n"
+                               "cbmctrl status 8 2> status.tmp\r\n"
+                               "cbmctrl dir 8 > dir2.txt\r\n";
+    putFile("doit.bat", Bytes(script.begin(), script.end()));
+    ASSERT_EQ(shell("./dfcmd doit.bat > /dev/null 2>&1"), 0);
+    EXPECT_EQ(lines("DIR.TXT"), std::vector<std::string>{" 8: 1541 "});
+    EXPECT_EQ(fileBytes("my_notes.seq"), cbm::asciiToPetscii("SOME TEXT\r"));
+    const auto log = lines("temp.log");
+    ASSERT_GT(log.size(), 3u + 40);
+    EXPECT_EQ(log[3 + 39].substr(54), "OK");
+    EXPECT_EQ(lines("dir2.txt").at(0), "0 \"new disk        \" nd 2a");
+}
+#endif
 
 }  // namespace
 }  // namespace opencbm

@@ -163,8 +163,12 @@ TEST_F(ToolTest, CopyReadNamesTheFileForThePc)
     const ToolRun r = run(cbmcopyMain, {"-r", "--transfer=serial2", "8", "my game/2"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(fileBytes("my_game_2.prg").size(), 602u);
-    EXPECT_EQ(run(cbmcopyMain, {"-r", "-t", "s2", "8", "notes"}).exitCode, 0);
+    EXPECT_EQ(run(cbmcopyMain, {"-r", "-t", "s2", "8", "no*"}).exitCode, 0);
     EXPECT_EQ(fileBytes("notes.seq"), cbm::asciiToPetscii("SOME TEXT\r"));
+    // A PC file is written under its whole name, extension included.
+    putFile("game.v2.prg", {0x01, 0x08, 0x60});
+    EXPECT_EQ(run(cbmcopyMain, {"-w", "-t", "s2", "8", "game.v2.prg"}).exitCode, 0);
+    EXPECT_EQ(dir().at(3), "1    \"game.v2.prg\"      prg");
 }
 
 TEST_F(ToolTest, CopyWriteFailuresOnLineThree)

@@ -1,0 +1,25 @@
+#pragma once
+// The colours of the two panes: both lists show text colour on background
+// colour; the disk-name and blocks-free lines show the inverse (reverse video).
+
+#include <QColor>
+#include <QString>
+
+class TForm1;
+
+namespace df {
+
+// The text colour: lists' text, background of the four one-line fields.
+void setPaneTextColour(TForm1& form, const QColor& colour);
+// The background colour: lists' background, text of the four one-line fields.
+void setPaneBackColour(TForm1& form, const QColor& colour);
+
+// Both colours from their stored texts (FontColour, BackColour). A text that
+// is no colour leaves that colour as it is; returns false then.
+bool applyPaneColours(TForm1& form, const QString& fontColour, const QString& backColour);
+
+// The colours of "Default color".
+inline const QString kDefaultFontColour = QStringLiteral("$00D28B80");
+inline const QString kDefaultBackColour = QStringLiteral("$00993C22");
+
+} // namespace df
