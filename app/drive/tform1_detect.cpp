@@ -171,10 +171,11 @@ void TForm1::detectDriveAutomatically()
     deleteDetectionFiles();
     setCurrentFolder(SavedFolder);
 
-    // Without a settings window the chosen mode stands for its radio button.
+    // The mode read from the settings file counts as chosen too: the radio
+    // button shows it only once the settings window has been opened.
     QRadioButton* parallel = settingsControl<QRadioButton>("RadioButtonParallel");
     const bool parallelChosen =
-        parallel ? parallel->isChecked() : TransferMode == QLatin1String("--transfer=parallel");
+        (parallel && parallel->isChecked()) || TransferMode == QLatin1String("--transfer=parallel");
     const CableDecision cable = cableCheck(DriveType, parallelChosen);
     if (parallel)
         parallel->setEnabled(cable.parallelUsable);

@@ -4,6 +4,7 @@
 #include "core/forms.h"
 #include "core/scriptrunner.h"
 #include "core/tform1.h"
+#include "core/tformeinstellungen.h"
 #include "support/scriptedprompter.h"
 #include "support/toolsfolder.h"
 
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QProcess>
 #include <QProgressBar>
 #include <QThread>
@@ -93,6 +96,7 @@ struct DetectCase {
     bool formatEnabled;
     bool writeEnabled;
     QString transferModeAfter;   // with the parallel mode chosen before
+    bool parallelUsable;
 };
 
 void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
@@ -113,6 +117,8 @@ TEST_P(Detection, CaptionCommandsCableAndStatus)
     EXPECT_EQ(Form1->commandEnabled(QStringLiteral("CBMFormat")), c.formatEnabled);
     EXPECT_EQ(Form1->commandEnabled(QStringLiteral("win2cbm")), c.writeEnabled);
     EXPECT_EQ(Form1->TransferMode, c.transferModeAfter);
+    EXPECT_EQ(FormEinstellungen->RadioButtonParallel->isEnabled(), c.parallelUsable);
+    EXPECT_EQ(FormEinstellungen->ComboBoxLaufwerkTyp->currentText(), Form1->DriveType);
     EXPECT_EQ(Form1->DialogCancelled, 0);
     EXPECT_EQ(Form1->Busy, 0);
     EXPECT_TRUE(Form1->StatusCBM->text().startsWith(QStringLiteral("73, "))) << Form1->StatusCBM->text().toStdString();
@@ -123,15 +129,16 @@ TEST_P(Detection, CaptionCommandsCableAndStatus)
 INSTANTIATE_TEST_SUITE_P(
     Drives, Detection,
     ::testing::Values(
-        DetectCase{"serial1541", {}, " 1541  Device  8 ", true, true, kSerial2},
+        DetectCase{"serial1541", {}, " 1541  Device  8 ", true, true, kSerial2, false},
         DetectCase{"parallel1571Device10", {{"model", "1571"}, {"device", "10"}, {"parallel", "yes"}},
-                   " 1571 (XP1541) Device 10 ", true, true, kParallel},
+                   " 1571 (XP1541) Device 10 ", true, true, kParallel, true},
         DetectCase{"ii1541Device9", {{"model", "1541-II"}, {"device", "9"}}, " 1541-II  Device  9 ", true, true,
-                   kSerial2},
-        DetectCase{"serial1581", {{"model", "1581"}, {"disk", "none"}}, " 1581  Device  8 ", false, false, kSerial2},
+                   kSerial2, false},
+        DetectCase{"serial1581", {{"model", "1581"}, {"disk", "none"}}, " 1581  Device  8 ", false, false, kSerial2,
+                   false},
         // The cable marker does not make a 1581 another drive.
         DetectCase{"parallel1581", {{"model", "1581"}, {"parallel", "yes"}, {"disk", "none"}},
-                   " 1581 (XP1541) Device  8 ", false, false, kParallel}),
+                   " 1581 (XP1541) Device  8 ", false, false, kParallel, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NoDriveCase {
@@ -211,6 +218,43 @@ TEST_F(DriveE2E, BusyOrBrokenInstallationSkipsDetection)
     EXPECT_TRUE(Form1->DriveType.isEmpty());
     EXPECT_FALSE(toolsFileExists("doit.bat"));
 }
+
+struct ManualCase {
+    const char* name;
+    int typeIndex;    // -1: nothing chosen
+    int numberIndex;
+    const char* caption;
+    bool formatEnabled;
+};
+
+void PrintTo(const ManualCase& c, std::ostream* os) { *os << c.name; }
+
+class ManualMode : public DriveE2E, public ::testing::WithParamInterface<ManualCase> {};
+
+TEST_P(ManualMode, TakesTheSettingsWindowsChoice)
+{
+    const ManualCase& c = GetParam();
+    setDrive({{"connected", "no"}});   // manual mode asks no tool
+    Form1->DriveDetection = QStringLiteral("manu");
+    Form1->DriveType = QStringLiteral("1541 ");
+    Form1->DriveNumber = QStringLiteral(" 9");
+    Form1->setCommandEnabled(QStringLiteral("CBMFormat"), !c.formatEnabled);
+    FormEinstellungen->ComboBoxLaufwerkTyp->setCurrentIndex(c.typeIndex);
+    FormEinstellungen->ComboBoxLaufwerkNr->setCurrentIndex(c.numberIndex);
+    Form1->CBMStatusButtonClick();
+    EXPECT_EQ(Form1->GroupBox2->title(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(Form1->commandEnabled(QStringLiteral("CBMFormat")), c.formatEnabled);
+    EXPECT_EQ(Form1->DialogCancelled, 0);
+    EXPECT_EQ(Form1->Busy, 0);
+    EXPECT_FALSE(toolsFileExists("doit.bat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ManualMode,
+                         ::testing::Values(ManualCase{"d1571Device10", 4, 2, " 1571 Device 10 ", true},
+                                           ManualCase{"d1581Device8", 5, 0, " 1581 Device 8 ", false},
+                                           ManualCase{"noModel", -1, 3, " 1541  Device 11 ", true},
+                                           ManualCase{"noNumberKeepsTheNumber", 1, -1, " 1541 Device  9 ", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DriveE2E, ManualModeWithNothingChosenInventsNothing)
 {
