@@ -19,6 +19,8 @@ int main(int argc, char** argv)
 
     df::FormSet forms;
     Form1->show();
+    // The first show ends with the drive detection.
+    Form1->CBMStatusButtonClick();
     if (!image.isEmpty())
         QTimer::singleShot(0, Form1, [image] { Form1->openImage(image); });
     return QApplication::exec();
