@@ -12,5 +12,7 @@ int main(int argc, char** argv)
 
     df::FormSet forms;
     Form1->show();
+    // The first show ends with the drive detection.
+    Form1->CBMStatusButtonClick();
     return QApplication::exec();
 }

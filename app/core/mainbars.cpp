@@ -56,6 +56,7 @@ constexpr ControlSpec kControls[] = {
      Bold | StartDisabled},
     {SB, "SpeedButtonReset", "GroupBox5", 392, 8, 105, 34, "SpeedButtonResetClick", nullptr, Bold},
     {SB, "ZeigeStatus", "GroupBox5", 392, 10, 105, 15, "ZeigeStatusClick", nullptr, Hidden},
+    {SB, "CBMStatusButton", "GroupBox5", 392, 10, 105, 15, "CBMStatusButtonClick", nullptr, Hidden},
 
     {CB, "CheckBoxSpeedSelector", "GroupBox5", 247, 10, 135, 17, "CheckBoxSpeedSelectorClick", nullptr, 0,
      "Speed Selector"},

@@ -180,6 +180,23 @@ public slots:
     // ==================================================================
     // Handlers — drive: detection, floppy directory, transfers, format (app/drive/)
     // ==================================================================
+    // Detection (CBMStatusButton), status line (ZeigeStatus), reset (drive/tform1_detect.cpp)
+    void CBMStatusButtonClick();
+    void ZeigeStatusClick();
+    void SpeedButtonResetClick();
+    // The floppy directory and its popup (drive/tform1_floppydir.cpp)
+    void cbmDIRClick();
+    void PopupCBMPopup();
+public:
+    void detectDriveManually();
+    void detectDriveAutomatically();
+    // A 1581 gets no whole-disk write and no format; any other model may format.
+    void enableDiskWritesFor(bool is1581);
+    // Hidden: the right pane's texts in their own background colour while the drive is read.
+    void setRightPaneTextVisible(bool visible);
+    // The one-line listing: no disk; offers to format one.
+    void offerFormatForMissingDisk();
+public slots:
 
     // ==================================================================
     // Handlers — files: copy, import, extract, rename, delete, new image (app/files/)
