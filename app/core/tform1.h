@@ -201,6 +201,21 @@ public slots:
     // ==================================================================
     // Handlers — files: copy, import, extract, rename, delete, new image (app/files/)
     // ==================================================================
+    // Copies between the panes and drag and drop (files/tform1_copy.cpp)
+    void SendePRGanCBMLaufwerk1Click();
+    void SendePRGD64ImageClick();
+    void ListBox1DragOver();
+    void ListBox2DragOver();
+    void ListBox1DragDrop();
+    void ListBox2DragDrop();
+    void PopUpD64Popup();
+public:
+    // The hidden buttons and the lists' drag and drop; run once by the constructor.
+    void wireCopyCommands();
+private:
+    void copyToImageAbortCleanup();
+    void setListsDragMode(bool automatic);
+public slots:
 
     // ==================================================================
     // Handlers — editors: BASIC, hand-over, directory export, Lynx (app/editors/)
