@@ -3,6 +3,7 @@
 #include "core/tform1.h"
 
 #include "core/bilingual.h"
+#include "core/busyoverlay.h"
 #include "core/flagstrings.h"
 #include "core/prompts.h"
 #include "core/scriptrunner.h"
@@ -80,18 +81,6 @@ QStringList selectedLines(const QListWidget& list)
             selected << list.item(i)->text();
     return selected;
 }
-
-// The overlay's bar and time line, as the waits drive them.
-class OverlayView : public ProgressView {
-public:
-    OverlayView(QProgressBar& bar, QLabel& timeLine) : bar_(bar), timeLine_(timeLine) {}
-    void setBarMaximum(int maximum) override { bar_.setMaximum(maximum); }
-    void setBarPosition(int position) override { bar_.setValue(position); }
-    void setTimeLine(const QString& line) override { timeLine_.setText(line); }
-private:
-    QProgressBar& bar_;
-    QLabel& timeLine_;
-};
 
 // Hands the lists' drag events to the window's handlers; a drop never moves
 // list lines itself.
@@ -213,12 +202,9 @@ void TForm1::SendePRGanCBMLaufwerk1Click()
         .complete(Completion::Marker)
         .write();
     startScript(ScriptPath, console.mode());
-    ProgressBarAnClick();
-    WasPassiert->setText(text(Language, kCopying) + SelectedName.toUpper());
-    TransferOptions->clear();
-    TransferOptions->hide();
-    OverlayView view(*ProgressBar, *TransferInfo);
-    waitWithOverlay(OverlayEnd::Marker, expectedSeconds(*blocks, SerialD64Seconds, TransferMode), Language, view);
+    BusyOverlay overlay(*this);
+    overlay.begin(text(Language, kCopying) + SelectedName.toUpper());
+    overlay.wait(OverlayEnd::Marker, expectedSeconds(*blocks, SerialD64Seconds, TransferMode));
     if (abortRequested()) {
         // Stop the write, let the script run out, and leave neither the abort
         // file nor a marker behind for the next operation to trip over.
@@ -227,8 +213,7 @@ void TForm1::SendePRGanCBMLaufwerk1Click()
         killAll(kMarkerProgram);
         deleteRetrying(kAbortFile, kDeleteTickMs);
     }
-    if (BatchTransfer != 1)
-        ProgressBarAusClick();
+    overlay.end();
 
     const std::optional<QStringList> aus = readAnsiLines(kAusFile);
     Memo1 = aus ? aus->join(QLatin1Char('\n')) : QString();
@@ -367,19 +352,14 @@ void TForm1::SendePRGD64ImageClick()
     }
 
     startScript(ScriptPath, console.mode());
-    ProgressBarAnClick();
+    BusyOverlay overlay(*this);
     const QString firstName = ListBox4.isEmpty() ? names::lineName(line) : names::lineName(ListBox4.first());
-    WasPassiert->setText(BatchAborted == 1 ? text(Language, kCopyingFiles)
-                                           : text(Language, kCopying) + firstName.toUpper());
-    TransferOptions->clear();
-    TransferOptions->hide();
-    OverlayView view(*ProgressBar, *TransferInfo);
-    waitWithOverlay(OverlayEnd::Marker, expected, Language, view);
-    if (BatchTransfer != 1)
-        ProgressBarAusClick();
+    overlay.begin(BatchAborted == 1 ? text(Language, kCopyingFiles) : text(Language, kCopying) + firstName.toUpper());
+    overlay.wait(OverlayEnd::Marker, expected);
+    overlay.end();
 
     if (abortRequested()) {
-        copyToImageAbortCleanup();
+        copyToImageAbortCleanup(overlay);
         return;
     }
     waitForRelease(kDeleteTickMs);
@@ -433,16 +413,9 @@ void TForm1::SendePRGD64ImageClick()
     showNormalCursor();
 }
 
-void TForm1::copyToImageAbortCleanup()
+void TForm1::copyToImageAbortCleanup(BusyOverlay& overlay)
 {
-    ProgressBarAusClick();
-    ProgressBarHintergrund->show();
-    StaticTextKill->show();
-    runnerProcessMessages();
-    ProgressBarHintergrund->move(ProgressBarHintergrund->x(), 187);
-    ProgressBarHintergrund->resize(ProgressBarHintergrund->width(), 39);
-    ProgressBar->setValue(0);
-    setListsDragMode(true);
+    overlay.beginAbortCleanup();
     Pfadangabe2->setText(QStringLiteral("USER ABORT"));
     Pfadangabe->setText(ImagePath);
     Busy = 0;
@@ -460,10 +433,7 @@ void TForm1::copyToImageAbortCleanup()
     runnerSleep(2500);
     SpeedButtonResetClick();
     runnerSleep(1500);
-    StaticTextKill->hide();
-    ProgressBarAusClick();
-    ProgressBarHintergrund->move(ProgressBarHintergrund->x(), 144);
-    ProgressBarHintergrund->resize(ProgressBarHintergrund->width(), 82);
+    overlay.endAbortCleanup();
     if (ListBox4.size() > 1)
         BatchAborted = 1;
     BatchTransfer = 0;
