@@ -132,6 +132,7 @@ TForm1::TForm1(QWidget* parent)
     buildBottomBar();
     buildOverlay();
     buildMenusAndBars();
+    wireCopyCommands();
     setDesignSize(783, 505);
 }
 

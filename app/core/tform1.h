@@ -26,6 +26,7 @@
 #include <optional>
 
 class QAction;
+namespace df { class BusyOverlay; }
 class QCheckBox;
 class QCloseEvent;
 class QCursor;
@@ -244,6 +245,21 @@ public slots:
     // ==================================================================
     // New disk image (files/tform1_newimage.cpp)
     void NewD64Click();
+    // Copies between the panes and drag and drop (files/tform1_copy.cpp)
+    void SendePRGanCBMLaufwerk1Click();
+    void SendePRGD64ImageClick();
+    void ListBox1DragOver();
+    void ListBox2DragOver();
+    void ListBox1DragDrop();
+    void ListBox2DragDrop();
+    void PopUpD64Popup();
+public:
+    // The hidden buttons and the lists' drag and drop; run once by the constructor.
+    void wireCopyCommands();
+private:
+    void copyToImageAbortCleanup(df::BusyOverlay& overlay);
+    void setListsDragMode(bool automatic);
+public slots:
 
     // ==================================================================
     // Handlers — editors: BASIC, hand-over, directory export, Lynx (app/editors/)

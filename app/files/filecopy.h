@@ -1,0 +1,72 @@
+#pragma once
+// The plain parts of copying single files between the two panes: the script
+// lines, the expected duration, the free-space check, and how the tools'
+// leftovers are judged. No widgets, no files touched.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace df::filecopy {
+
+// Single files cannot go in "original" mode; it becomes "--transfer=serial2".
+QString singleFileMode(const QString& transferMode);
+
+// Seconds the busy overlay expects for a file of `blocks` blocks.
+int expectedSeconds(int blocks, int serialD64Seconds, const QString& transferMode);
+// An image-to-image copy is one quick tool call.
+inline constexpr int kImageToImageSeconds = 2;
+
+// The block count of a list line as the copies read it: its first four
+// columns with every blank removed; nothing when that is no number.
+std::optional<int> columnBlocks(const QString& line);
+// PRG in any letter case.
+bool isPrg(const QString& line);
+
+// The free count of a blocks-free line: the number before its first blank
+// (0 when there is none).
+int freeCount(const QString& blockFreeText);
+QString blockFreeText(int freeBlocks);   // "664 blocks free."
+// The blocks all lines still to copy need together.
+int blocksNeeded(const QStringList& lines);
+bool fits(const QString& blockFreeText, const QStringList& lines);
+
+// True when the name of any of `incoming` equals (exactly) the name of any line of `present`.
+bool nameClash(const QStringList& incoming, const QStringList& present);
+
+// --- Script lines (run in the tools folder)
+
+// Image -> floppy: take the file out of "temp.d64", then write it to the drive.
+QStringList toFloppyLines(const QString& cbmName, const QString& pcName, const QString& transferMode,
+                          const QString& driveNumber);
+// Floppy -> PC file.
+QString readFromFloppyLine(const QString& cbmName, const QString& transferMode, const QString& driveNumber);
+// PC file -> "temp.d64".
+QString writeToImageLine(const QString& pcName, const QString& cbmName);
+// Right image -> left image, every line's name in one call.
+QString imageToImageLine(const QStringList& lines);
+// The names of the lines, each in double quotes, separated by blanks.
+QString quotedNames(const QStringList& lines);
+
+// --- The file a read from the floppy leaves behind
+
+// The names the drive tool may give the file read for `cbmName`, most likely
+// first. Only these count: another ".prg" lying in the tools folder is not it.
+QStringList receivedFileNames(const QString& cbmName);
+
+// --- The error output of the write to the floppy ("aus.txt")
+
+enum class WriteOutcome { Written, NameExists, Failed };
+struct WriteReport {
+    WriteOutcome outcome = WriteOutcome::Failed;
+    QString reason;   // the drive's words, for the status line; may be empty
+};
+inline const QString kFileExistsStatus = QStringLiteral("63, FILE EXISTS,00,00");
+// Nothing loaded, fewer than three lines, or any "[Fatal]" line: not written.
+WriteReport judgeFloppyWrite(const std::optional<QStringList>& ausLines);
+
+// The reason of a failed read in "error.tmp": line 3 from the second character
+// after its first "]"; empty when there is none.
+QString readFailureReason(const QStringList& errorLines);
+
+} // namespace df::filecopy

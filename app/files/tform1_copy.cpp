@@ -1,0 +1,541 @@
+// Copying single files between the panes: image -> floppy, floppy -> image,
+// right image -> left image, and the drag and drop that runs them line by line.
+#include "core/tform1.h"
+
+#include "core/bilingual.h"
+#include "core/busyoverlay.h"
+#include "core/flagstrings.h"
+#include "core/prompts.h"
+#include "core/scriptrunner.h"
+#include "drive/toolwait.h"
+#include "files/cbmnames.h"
+#include "files/filecopy.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTimer>
+
+using namespace df;
+using namespace df::filecopy;
+
+namespace {
+
+const QString kWarningCaption = QStringLiteral("Diskferry!");
+const QString kCaption = QStringLiteral("Diskferry");
+const QString kReady = QStringLiteral("READY");
+const QString kOriginal = QStringLiteral("--transfer=original");
+const QString kParallel = QStringLiteral("--transfer=parallel");
+const QString kAusFile = QStringLiteral("aus.txt");
+const QString kErrorFile = QStringLiteral("error.tmp");
+constexpr int kDeleteTickMs = 25;
+
+const Bilingual kNoFloppyDirectory{
+    QStringLiteral("No floppy disk directory loaded, would you like to load it now?"),
+    QStringLiteral("Kein Diskette geladen, soll das Inhaltsverzeichnis geladen werden?")};
+const Bilingual kNoImage{QStringLiteral("No disk image loaded, would you like to create a new one?"),
+                         QStringLiteral("Kein Disk-Image geladen, soll jetzt ein neues erzeugt werden?")};
+const Bilingual kNoSpace{QStringLiteral("Not enough space at destination image!"),
+                         QStringLiteral("Nicht genügend freier Speicher im Ziel-Image!")};
+const Bilingual kOriginalNotForFiles{
+    QStringLiteral("Transfer mod \"original\" is not available for single file Copy!\n\r"
+                   "Diskferry will use \"serial2\" mode instead."),
+    QStringLiteral("Transfermodus \"Original\" is nicht verfügbar im Dateikopiermodus!\n\r"
+                   "Diskferry wird \"serial2\" Modus verwenden.")};
+const Bilingual kOnlyPrg{QStringLiteral("Only files of type PRG can be handled!"),
+                         QStringLiteral("Es können nur Dateien vom Typ PRG kopiert werden!")};
+const Bilingual kNameExists{QStringLiteral("File name already exists!"),
+                            QStringLiteral("Dateiname existiert bereits!")};
+const Bilingual kTransferError{QStringLiteral("Error while transferring file!"),
+                               QStringLiteral("Fehler beim Übertragen der Datei!")};
+const Bilingual kReadError{QStringLiteral("File read error!"), QStringLiteral("Fehler beim laden der Datei!")};
+const Bilingual kWrongDirection{QStringLiteral("This direction is not allowed in image-to-image mode!"),
+                                QStringLiteral("Diese Richtung ist im Image-zu-Image Modus nicht erlaubt!")};
+const Bilingual kReceiving{QStringLiteral("Receiving "), QStringLiteral("Empfange ")};
+const Bilingual kSending{QStringLiteral("Send "), QStringLiteral("Sende ")};
+const Bilingual kCopying{QStringLiteral("Copy "), QStringLiteral("Kopiere ")};
+const Bilingual kCopyingFiles{QStringLiteral("Copy files"), QStringLiteral("Kopiere Dateien")};
+
+QString text(const QString& language, const Bilingual& texts) { return pick(language, texts).value_or(texts.us); }
+
+QStringList lines(const QListWidget& list)
+{
+    QStringList all;
+    for (int i = 0; i < list.count(); ++i)
+        all << list.item(i)->text();
+    return all;
+}
+
+QStringList selectedLines(const QListWidget& list)
+{
+    QStringList selected;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->isSelected())
+            selected << list.item(i)->text();
+    return selected;
+}
+
+// Hands the lists' drag events to the window's handlers; a drop never moves
+// list lines itself.
+class ListDragFilter : public QObject {
+public:
+    ListDragFilter(QObject* parent, std::function<void()> over, std::function<void()> drop)
+        : QObject(parent), over_(std::move(over)), drop_(std::move(drop)) {}
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            over_();
+            static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+            return true;
+        case QEvent::Drop:
+            static_cast<QDropEvent*>(event)->acceptProposedAction();
+            // After the drag has ended, so the copies run outside its loop.
+            QTimer::singleShot(0, parent(), drop_);
+            return true;
+        default:
+            return false;
+        }
+    }
+private:
+    std::function<void()> over_, drop_;
+};
+
+} // namespace
+
+void TForm1::wireCopyCommands()
+{
+    connect(item(QStringLiteral("Button_sende_prg_an_floppy")), &QAction::triggered, this,
+            &TForm1::SendePRGanCBMLaufwerk1Click);
+    connect(item(QStringLiteral("Button_sende_prg_an_image")), &QAction::triggered, this,
+            &TForm1::SendePRGD64ImageClick);
+    ListBox1->setAcceptDrops(true);
+    ListBox2->setAcceptDrops(true);
+    ListBox1->viewport()->installEventFilter(
+        new ListDragFilter(this, [this] { ListBox1DragOver(); }, [this] { ListBox1DragDrop(); }));
+    ListBox2->viewport()->installEventFilter(
+        new ListDragFilter(this, [this] { ListBox2DragOver(); }, [this] { ListBox2DragDrop(); }));
+}
+
+void TForm1::setListsDragMode(bool automatic)
+{
+    ListBox1->setDragEnabled(automatic);
+    ListBox2->setDragEnabled(automatic);
+}
+
+// ------------------------------------------------------------------ image -> floppy
+
+void TForm1::SendePRGanCBMLaufwerk1Click()
+{
+    if (Busy == 1)
+        return;
+    DialogCancelled = 0;
+    if (BlockFree2->text().isEmpty()) {
+        if (showMessage(kWarningCaption, text(Language, kNoFloppyDirectory), PromptIcon::Warning,
+                        PromptButtons::YesNo, PromptAnswer::Yes) == PromptAnswer::Yes)
+            cbmDIRClick();
+        if (BatchTransfer == 1)
+            DialogCancelled = 1;
+        return;
+    }
+    const QListWidgetItem* current = ListBox1->currentItem();
+    if (current && freeCount(BlockFree2->text()) < names::lineBlocks(current->text())) {
+        showMessage(kWarningCaption, text(Language, kNoSpace), PromptIcon::Warning);
+        if (BatchTransfer == 1)
+            DialogCancelled = 1;
+        return;
+    }
+    if (TransferMode == kOriginal)
+        showMessage(kWarningCaption, text(Language, kOriginalNotForFiles), PromptIcon::Warning);
+    CBMStatusButtonClick();
+    if (DialogCancelled == 1) {
+        DialogCancelled = 0;
+        return;
+    }
+
+    Busy = 1;
+    showHourglass();
+    setListsDragMode(false);
+    SavedFolder = currentFolder();
+    setCurrentFolder(ToolsFolder);
+    auto endHere = [this] {
+        Busy = 0;
+        setListsDragMode(true);
+        setCurrentFolder(SavedFolder);
+        showNormalCursor();
+    };
+    current = ListBox1->currentItem();
+    if (!current) {
+        endHere();
+        return;
+    }
+    const QString line = current->text();
+    SelectedName = names::lineName(line);
+    const std::optional<int> blocks = columnBlocks(line);
+    if (!blocks) {
+        endHere();
+        return;
+    }
+    if (!isPrg(line)) {
+        showMessage(Language == QLatin1String("de") ? QStringLiteral("´Diskferry") : kCaption,
+                    text(Language, kOnlyPrg), PromptIcon::Warning);
+        DialogCancelled = 1;
+        endHere();
+        return;
+    }
+    PcFileName = names::pcFileName(SelectedName);
+    Pfadangabe2->setText(text(Language, kReceiving) + SelectedName);
+    Pfadangabe->setText(text(Language, kSending) + SelectedName);
+
+    const ConsoleOptions console{ConsoleShowMode, holdConsoleOpen()};
+    Script(toFloppyLines(SelectedName, PcFileName, TransferMode, DriveNumber))
+        .holdTail(HoldLine::MainWindow, console)
+        .complete(Completion::Marker)
+        .write();
+    startScript(ScriptPath, console.mode());
+    BusyOverlay overlay(*this);
+    overlay.begin(text(Language, kCopying) + SelectedName.toUpper());
+    overlay.wait(OverlayEnd::Marker, expectedSeconds(*blocks, SerialD64Seconds, TransferMode));
+    if (abortRequested()) {
+        // Stop the write, let the script run out, and leave neither the abort
+        // file nor a marker behind for the next operation to trip over.
+        killAll(QStringLiteral("cbmcopy.exe"));
+        waitForRelease(kDeleteTickMs);
+        killAll(kMarkerProgram);
+        deleteRetrying(kAbortFile, kDeleteTickMs);
+    }
+    overlay.end();
+
+    const std::optional<QStringList> aus = readAnsiLines(kAusFile);
+    Memo1 = aus ? aus->join(QLatin1Char('\n')) : QString();
+    const WriteReport report = judgeFloppyWrite(aus);
+    if (report.outcome == WriteOutcome::NameExists) {
+        showMessage(kCaption, text(Language, kNameExists), PromptIcon::None, PromptButtons::Ok);
+        StatusCBM->setText(report.reason);
+        DialogCancelled = 1;
+        Busy = 0;
+    } else if (report.outcome == WriteOutcome::Failed) {
+        // Also a fatal report on the third line (write protection, a full
+        // disk, no disk): nothing arrived, so it is no success.
+        if (!report.reason.isEmpty())
+            StatusCBM->setText(report.reason);
+        showMessage(kCaption, text(Language, kTransferError), PromptIcon::Warning);
+        ProgressBar->hide();
+        ProgressBarHintergrund->hide();
+        ProgressBar->setValue(0);
+        setListsDragMode(true);
+        DialogCancelled = 1;
+        Busy = 0;
+    }
+
+    for (const QString& name : {kFlagFile, kScriptName, kAusFile, PcFileName, PcFileName + QStringLiteral(".prg")})
+        deleteRetrying(name, kDeleteTickMs);
+    Pfadangabe->setText(ImagePath);
+    setCurrentFolder(SavedFolder);
+    setListsDragMode(true);
+
+    if (report.outcome != WriteOutcome::Written) {
+        showNormalCursor();
+        return;
+    }
+    Busy = 0;
+    if (item(QStringLiteral("AutomUpdateaus2"))->isChecked()) {
+        ListBox2->addItem(line);
+        BlockFree2->setText(blockFreeText(freeCount(BlockFree2->text()) - *blocks));
+    } else {
+        cbmDIRClick();
+    }
+    Pfadangabe2->setText(kReady);
+    ZeigeStatusClick();
+    showNormalCursor();
+}
+
+// ------------------------------------------------------------------ floppy or right image -> image
+
+void TForm1::SendePRGD64ImageClick()
+{
+    if (Busy == 1)
+        return;
+    DialogCancelled = 0;
+    if (BlockFree->text().isEmpty()) {
+        if (showMessage(kWarningCaption, text(Language, kNoImage), PromptIcon::Warning, PromptButtons::YesNo,
+                        PromptAnswer::Yes) != PromptAnswer::Yes) {
+            DialogCancelled = 1;
+            return;
+        }
+        QMetaObject::invokeMethod(this, "NewD64Click");
+        if (BlockFree->text().isEmpty()) {
+            DialogCancelled = 1;
+            return;
+        }
+    }
+    // Everything still to copy must fit, not only the file at hand.
+    if (!fits(BlockFree->text(), ListBox4)) {
+        showMessage(kWarningCaption, text(Language, kNoSpace), PromptIcon::Warning);
+        DialogCancelled = 1;
+        return;
+    }
+    const bool fromFloppy = isNein(RightHoldsImage);
+    if (fromFloppy && TransferMode == kOriginal)
+        showMessage(kWarningCaption, text(Language, kOriginalNotForFiles), PromptIcon::Warning);
+
+    Busy = 1;
+    showHourglass();
+    setListsDragMode(false);
+    SavedFolder = currentFolder();
+    setCurrentFolder(ToolsFolder);
+    auto refuse = [this](const Bilingual& message, PromptIcon icon) {
+        showNormalCursor();
+        showMessage(kCaption, text(Language, message), icon);
+        setListsDragMode(true);
+        setCurrentFolder(SavedFolder);
+        Pfadangabe2->setText(kReady);
+        Pfadangabe->setText(ImagePath);
+        DialogCancelled = 1;
+        Busy = 0;
+    };
+    const QListWidgetItem* current = ListBox2->currentItem();
+    if (!current) {
+        Busy = 0;
+        setListsDragMode(true);
+        setCurrentFolder(SavedFolder);
+        showNormalCursor();
+        return;
+    }
+    const QString line = current->text();
+    SelectedName = names::lineName(line);
+    const int blocks = columnBlocks(line).value_or(0);
+    PcFileName = names::pcFileName(SelectedName);
+    Pfadangabe->setText(text(Language, kReceiving) + SelectedName);
+    Pfadangabe2->setText(text(Language, kSending) + SelectedName);
+
+    const ConsoleOptions console{ConsoleShowMode, holdConsoleOpen()};
+    int expected = kImageToImageSeconds;
+    if (!fromFloppy) {
+        if (nameClash(ListBox4, lines(*ListBox1))) {
+            refuse(kNameExists, PromptIcon::None);
+            return;
+        }
+        if (ListBox4.size() > 1)
+            BatchAborted = 1;
+        BatchTransfer = 0;
+        SelectedName = quotedNames(ListBox4);
+        Script({imageToImageLine(ListBox4)}).holdTail(HoldLine::MainWindow, console).complete(Completion::Marker).write();
+    } else {
+        if (!isPrg(line)) {
+            refuse(kOnlyPrg, PromptIcon::Warning);
+            return;
+        }
+        if (nameClash(ListBox4.mid(0, 1), lines(*ListBox1))) {
+            refuse(kNameExists, PromptIcon::None);
+            return;
+        }
+        // Whatever an earlier run left under the names the read will use must
+        // not pass for the file read now.
+        for (const QString& name : receivedFileNames(SelectedName))
+            deleteRetrying(name, kDeleteTickMs);
+        deleteRetrying(PcFileName + QStringLiteral(".prg"), kDeleteTickMs);
+        Script({readFromFloppyLine(SelectedName, TransferMode, DriveNumber)})
+            .holdTail(HoldLine::MainWindow, console)
+            .complete(Completion::Marker)
+            .write();
+        expected = expectedSeconds(blocks, SerialD64Seconds, TransferMode);
+    }
+
+    startScript(ScriptPath, console.mode());
+    BusyOverlay overlay(*this);
+    const QString firstName = ListBox4.isEmpty() ? names::lineName(line) : names::lineName(ListBox4.first());
+    overlay.begin(BatchAborted == 1 ? text(Language, kCopyingFiles) : text(Language, kCopying) + firstName.toUpper());
+    overlay.wait(OverlayEnd::Marker, expected);
+    overlay.end();
+
+    if (abortRequested()) {
+        copyToImageAbortCleanup(overlay);
+        return;
+    }
+    waitForRelease(kDeleteTickMs);
+    if (fromFloppy) {
+        const QString received = PcFileName + QStringLiteral(".prg");
+        for (const QString& name : receivedFileNames(SelectedName))
+            if (!fileExists(received) && fileExists(name))
+                moveFile(name, received);
+        if (!fileExists(received)) {
+            showNormalCursor();
+            const std::optional<QStringList> error = readAnsiLines(kErrorFile);
+            Memo1 = error ? error->join(QLatin1Char('\n')) : QString();
+            StatusCBM->setText(readFailureReason(error.value_or(QStringList{})));
+            showMessage(kWarningCaption, text(Language, kReadError), PromptIcon::Warning);
+            DialogCancelled = 1;
+        } else {
+            Script({writeToImageLine(PcFileName, SelectedName)}).complete(Completion::Marker).write();
+            startScript(kScriptName, Window::Hidden);
+            waitForMarker(100);
+        }
+    }
+    deleteRetrying(kErrorFile, kDeleteTickMs);
+    waitForRelease(kDeleteTickMs);
+    deleteRetrying(PcFileName + QStringLiteral(".prg"), kDeleteTickMs);
+    deleteRetrying(PcFileName, kDeleteTickMs);
+
+    Pfadangabe2->setText(kReady);
+    Pfadangabe->setText(ImagePath);
+    if (DialogCancelled != 1) {
+        if (fromFloppy)
+            ZeigeStatusClick();
+        ImageModified = kJa;
+    }
+    setCurrentFolder(SavedFolder);
+    Busy = 0;
+
+    if (DialogCancelled != 1) {
+        if (item(QStringLiteral("AutomUpdateaus1"))->isChecked()) {
+            const QStringList added = fromFloppy ? QStringList{ListBox4.value(0, line)} : ListBox4;
+            for (const QString& addedLine : added) {
+                ListBox1->addItem(addedLine);
+                BlockFree->setText(blockFreeText(freeCount(BlockFree->text()) - names::lineBlocks(addedLine)));
+            }
+        } else {
+            LoadGivenImage = kJa;
+            QMetaObject::invokeMethod(this, "D64DIRClick");
+        }
+    }
+    setListsDragMode(true);
+    DialogCancelled = 0;
+    showNormalCursor();
+}
+
+void TForm1::copyToImageAbortCleanup(BusyOverlay& overlay)
+{
+    overlay.beginAbortCleanup();
+    Pfadangabe2->setText(QStringLiteral("USER ABORT"));
+    Pfadangabe->setText(ImagePath);
+    Busy = 0;
+    showNormalCursor();
+    killAll(kMarkerProgram);
+    deleteRetrying(kAbortFile, kDeleteTickMs);
+    killAll(QStringLiteral("cbmcopy.exe"));
+    waitForRelease(kDeleteTickMs);
+    // The script's own last line starts the marker once more after the kill.
+    killAll(kMarkerProgram);
+    deleteRetrying(PcFileName + QStringLiteral(".prg"), kDeleteTickMs);
+    deleteRetrying(PcFileName, kDeleteTickMs);
+    runnerSleep(2000);
+    killAll(QStringLiteral("cbmctrl.exe"));
+    runnerSleep(2500);
+    SpeedButtonResetClick();
+    runnerSleep(1500);
+    overlay.endAbortCleanup();
+    if (ListBox4.size() > 1)
+        BatchAborted = 1;
+    BatchTransfer = 0;
+    setCurrentFolder(SavedFolder);
+}
+
+// ------------------------------------------------------------------ drag and drop
+
+namespace {
+void gatherDragged(TForm1& form, const QListWidget& list)
+{
+    const QStringList selected = selectedLines(list);
+    if (selected.isEmpty())
+        return;
+    form.ListBox4 = selected;
+    const QCursor cursor = form.listDragCursor(int(selected.size()));
+    list.viewport()->setCursor(cursor);
+}
+} // namespace
+
+void TForm1::ListBox1DragOver() { gatherDragged(*this, *ListBox1); }
+void TForm1::ListBox2DragOver() { gatherDragged(*this, *ListBox2); }
+
+void TForm1::ListBox2DragDrop()
+{
+    if (!ListBox1->currentItem())
+        return;
+    if (isJa(RightHoldsImage) || !item(QStringLiteral("SendePRGanCBMLaufwerk1"))->isEnabled()) {
+        showMessage(kWarningCaption, text(Language, kWrongDirection), PromptIcon::Warning);
+        return;
+    }
+    BatchTransfer = 1;
+    const QStringList work = ListBox4;
+    for (const QString& line : work) {
+        if (DialogCancelled == 1) {
+            DialogCancelled = 0;
+            break;
+        }
+        const QList<QListWidgetItem*> found = ListBox1->findItems(line, Qt::MatchExactly);
+        if (!found.isEmpty())
+            ListBox1->setCurrentItem(found.first());
+        item(QStringLiteral("Button_sende_prg_an_floppy"))->trigger();
+    }
+    ProgressBarAusClick();
+    BatchTransfer = 0;
+    ListBox4.clear();
+}
+
+void TForm1::ListBox1DragDrop()
+{
+    if (!ListBox2->currentItem())
+        return;
+    BatchTransfer = 1;
+    int row = 0;
+    const qsizetype rounds = ListBox4.size();
+    for (qsizetype i = 0; i < rounds; ++i) {
+        if (DialogCancelled == 1) {
+            DialogCancelled = 0;
+            break;
+        }
+        if (BatchAborted == 1) {
+            BatchAborted = 0;
+            break;
+        }
+        if (ListBox4.isEmpty())
+            break;
+        const QList<QListWidgetItem*> found = ListBox2->findItems(ListBox4.first(), Qt::MatchExactly);
+        if (!found.isEmpty())
+            row = ListBox2->row(found.first());
+        ListBox2->setCurrentRow(row);
+        item(QStringLiteral("Button_sende_prg_an_image"))->trigger();
+        if (!isJa(RightHoldsImage) && !ListBox4.isEmpty())
+            ListBox4.removeFirst();
+    }
+    ProgressBarAusClick();
+    BatchTransfer = 0;
+    DialogCancelled = 0;
+    ListBox4.clear();
+}
+
+// ------------------------------------------------------------------ left popup
+
+void TForm1::PopUpD64Popup()
+{
+    if (Busy == 1)
+        showHourglass();
+    else
+        showNormalCursor();
+    ListBox2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const QStringList selected = selectedLines(*ListBox1);
+    if (selected.isEmpty())
+        return;
+    ListBox4 = selected;
+    if (selected.size() > 1 && item(QStringLiteral("SendenanViceEmulatorC641"))->isVisible())
+        ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    const QListWidgetItem* current = ListBox1->currentItem();
+    const QString type = current ? names::lineType(current->text()) : QString();
+    setCommandEnabled(QStringLiteral("bergebeSEQanTextEditor1"), type == QLatin1String("seq"));
+    const bool prg = type == QLatin1String("prg");
+    for (const char* name : {"Speichern1", "ExtrahierealPRGunter1", "ExtrahierealsWAVTape1", "SendenanViceEmulatorC641",
+                             "SendePRGanHEXEditor1"})
+        setCommandEnabled(QString::fromLatin1(name), prg);
+    setCommandEnabled(QStringLiteral("SendePRGanCBMLaufwerk1"),
+                      prg && isNein(RightHoldsImage) && !CheckBoxNurD64->isChecked());
+}
