@@ -1,11 +1,31 @@
 // Saving the left image: the working copy goes back to the image file.
 #include "core/tform1.h"
 
+#include "core/bilingual.h"
+#include "core/prompts.h"
 #include "core/workfiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
+
+namespace {
+
+const df::Bilingual kSaveChangesQuestion{QStringLiteral("Save changes to%1?"),
+                                         QStringLiteral("Änderungen am Image%1übernehmen?")};
+
+} // namespace
+
+df::PromptAnswer TForm1::askSaveChanges(df::PromptAnswer defaultButton)
+{
+    const QString text = df::inLanguage(Language, kSaveChangesQuestion).arg(GroupBox1->title());
+    const df::PromptAnswer answer = df::showMessage(QStringLiteral("Diskferry"), text, df::PromptIcon::Warning,
+                                                    df::PromptButtons::YesNoCancel, defaultButton);
+    if (answer == df::PromptAnswer::Yes)
+        Imagespeichern1Click();
+    return answer;
+}
 
 void TForm1::Imagespeichern1Click()
 {
