@@ -21,4 +21,11 @@ inline std::optional<QString> pick(const QString& language, const Bilingual& tex
     return std::nullopt;
 }
 
+// For message texts that must say something whatever the language: English
+// unless the language is German.
+inline QString inLanguage(const QString& language, const Bilingual& text)
+{
+    return pick(language, text).value_or(text.us);
+}
+
 } // namespace df

@@ -19,6 +19,7 @@
 //     does not come first (e.g. a non-checkable trigger that the handler checks).
 
 #include "core/mainstate.h"
+#include "core/prompts.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -114,6 +115,10 @@ public:
     QLabel* StaticTextNoProcessBar = nullptr;
     QLabel* StaticTextKill = nullptr;
 
+    // Start folder of the image open dialog (OpenD64): the program folder at
+    // creation, then the settings' initial folder whenever that exists.
+    QString OpenD64Folder;
+
     // Hidden scratch storage
     QStringList ListBox4;   // work list: text files, dragged lines
     QStringList CBMStatus;  // status.tmp and the detection's DIR.TXT
@@ -205,6 +210,8 @@ public slots:
     void AutomUpdateaus1Click();
     void AutomUpdateaus2Click();
     void ListBox1Click();
+    // The shared question about unsaved changes of the left image; Yes saves.
+    df::PromptAnswer askSaveChanges(df::PromptAnswer defaultButton);
     // Enables the left image's commands by ImageType (also after Save As).
     void enableByImageType();
     // Saving and image information (image/tform1_saving.cpp)

@@ -77,7 +77,7 @@ void TForm1::CheckBoxCMDClick()
 {
     if (CheckBoxCMD->isChecked()) {
         ConsoleShowMode = 1;
-        const QString text = pick(Language, kShowConsoleWarning).value_or(kShowConsoleWarning.us);
+        const QString text = inLanguage(Language, kShowConsoleWarning);
         if (showMessage(QStringLiteral("Diskferry!"), text, PromptIcon::Warning, PromptButtons::OkCancel)
             == PromptAnswer::Cancel) {
             CheckBoxCMD->setChecked(false);
@@ -107,7 +107,7 @@ void TForm1::zeigeCMD1Click()
 void TForm1::CheckBoxHalteCMDClick()
 {
     if (CheckBoxHalteCMD->isChecked()) {
-        const QString text = pick(Language, kHoldConsoleQuestion).value_or(kHoldConsoleQuestion.us);
+        const QString text = inLanguage(Language, kHoldConsoleQuestion);
         if (showMessage(QStringLiteral("Warning!"), text, PromptIcon::Warning, PromptButtons::YesNo,
                         PromptAnswer::No) != PromptAnswer::Yes)
             CheckBoxHalteCMD->setChecked(false);

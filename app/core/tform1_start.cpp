@@ -26,9 +26,6 @@ using namespace df;
 
 namespace {
 
-const Bilingual kSaveChangesQuestion{QStringLiteral("Save changes to%1?"),
-                                     QStringLiteral("Änderungen am Image%1übernehmen?")};
-
 const QString kCaptionSuffix64 = QStringLiteral("                    - 64Bit System + 64Bit CPU only -");
 const QString kCaptionSuffix32 =
     QStringLiteral("                    - 32Bit System (regardless of CPU type) only -");
@@ -56,8 +53,6 @@ const QString kConfigErrorLine = QStringLiteral("*** There were errors in the cu
 // The start-up checks wait for their script a while, not for ever: a check
 // tool or marker program that never runs must not keep the program from starting.
 constexpr int kStartupCheckBoundMs = 60 * 1000;
-
-QString inLanguage(const QString& language, const Bilingual& text) { return pick(language, text).value_or(text.us); }
 
 // Runs a handler of another window by name when that window has it as a
 // slot; windows whose handler has not come yet are skipped.
@@ -107,6 +102,7 @@ bool hasOpenCbmConfigError(const QStringList& checkOutput)
 void TForm1::FormCreate()
 {
     ProgramFolder = QDir::currentPath();
+    OpenD64Folder = ProgramFolder;
     SavedFolder = ProgramFolder;
     ToolsFolder = ProgramFolder + QStringLiteral("/bin");
     QDir::setCurrent(ToolsFolder);
@@ -262,18 +258,6 @@ void TForm1::showPaneTexts(bool right, bool visible)
     paintPane(right, visible ? FontColour : BackColour, visible ? BackColour : FontColour);
 }
 
-// The shared question about unsaved changes of the left image (Exit, closing).
-// Yes saves. Returns the answer.
-static PromptAnswer askSaveChanges(TForm1& form)
-{
-    const QString text = pick(form.Language, kSaveChangesQuestion).value_or(kSaveChangesQuestion.us);
-    const PromptAnswer answer = showMessage(QStringLiteral("Diskferry"), text.arg(form.GroupBox1->title()),
-                                            PromptIcon::Warning, PromptButtons::YesNoCancel, PromptAnswer::No);
-    if (answer == PromptAnswer::Yes)
-        form.Imagespeichern1Click();
-    return answer;
-}
-
 void TForm1::Beenden2Click()
 {
     if (Busy == 1) {
@@ -284,7 +268,7 @@ void TForm1::Beenden2Click()
         return;
     }
     if (isJa(ImageModified)) {
-        const PromptAnswer answer = askSaveChanges(*this);
+        const PromptAnswer answer = askSaveChanges(PromptAnswer::No);
         if (answer == PromptAnswer::Cancel)
             return;
         // After No closing does not ask again; after Yes only if still unsaved.
@@ -299,7 +283,7 @@ bool TForm1::FormClose()
         FormEinstellungen->Button1Click();   // writes the settings file
 
     if (!closeConfirmed_ && isJa(ImageModified)) {
-        if (askSaveChanges(*this) == PromptAnswer::Cancel)
+        if (askSaveChanges(PromptAnswer::No) == PromptAnswer::Cancel)
             return false;
     }
     closeConfirmed_ = false;

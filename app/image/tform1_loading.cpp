@@ -35,8 +35,6 @@ const Bilingual kOpenFilter{
     QStringLiteral("Alle unterstützte Dateien|*.d64; *.d71; *.d81; *.g64; *.x64; *.d80; *.d82; *.lnx|D64-Image|"
                    "*.d64|D71-Image|*.d71|D81-Image|*.d81|G64-Image|*.g64|X64-Image|*.x64|D80-Image|*.d80|"
                    "D82-Image|*.d82|Lynx-Archiv|*.lnx")};
-const Bilingual kSaveChangesQuestion{QStringLiteral("Save changes to%1?"),
-                                     QStringLiteral("Änderungen am Image%1übernehmen?")};
 const Bilingual kLoadingDirectory{QStringLiteral("Load disk image directory"),
                                   QStringLiteral("Lade Inhaltsverzeichnis vom Disk-Image")};
 const Bilingual kCouldNotRead{QStringLiteral("Could not read Image."), QStringLiteral("Fehler beim Laden des Images.")};
@@ -93,7 +91,7 @@ Pane paneOf(TForm1& f, bool right)
     return {f.GroupBox1, f.Pfadangabe, f.DiskName, f.ListBox1, f.BlockFree, f.ProgressBar1};
 }
 
-QString text(const TForm1& f, const Bilingual& b) { return pick(f.Language, b).value_or(b.us); }
+QString text(const TForm1& f, const Bilingual& b) { return inLanguage(f.Language, b); }
 
 void tell(const TForm1& f, const Bilingual& b, const QString& caption = QStringLiteral("Diskferry!"))
 {
@@ -209,19 +207,16 @@ void TForm1::runImageLoader(const std::optional<QString>& givenPath)
 
     if (isNein(LoadGivenImage)) {
         if (!right && isJa(ImageModified)) {
-            const PromptAnswer answer =
-                showMessage(QStringLiteral("Diskferry"), text(*this, kSaveChangesQuestion).arg(GroupBox1->title()),
-                            PromptIcon::Warning, PromptButtons::YesNoCancel, PromptAnswer::Yes);
-            if (answer == PromptAnswer::Cancel)
+            // The loader keeps the first button as the default.
+            if (askSaveChanges(PromptAnswer::Yes) == PromptAnswer::Cancel)
                 return;
-            if (answer == PromptAnswer::Yes)
-                Imagespeichern1Click();
         }
         Busy = 1;
         FileRequest request;
         request.kind = FileDialogKind::Open;
         if (!InitialImageFolder.isEmpty() && QFileInfo(InitialImageFolder).isDir())
-            request.folder = InitialImageFolder;
+            OpenD64Folder = InitialImageFolder;
+        request.folder = OpenD64Folder;
         request.filter = qtFilter(text(*this, kOpenFilter));
         const std::optional<QString> chosen = givenPath ? givenPath : prompter().file(request);
         if (!chosen) {

@@ -3,6 +3,7 @@
 // "temp.d64" in the tools folder; saving writes that copy to an image file.
 #include "core/tform1.h"
 
+#include "core/bilingual.h"
 #include "core/forms.h"
 #include "core/prompts.h"
 #include "core/scriptrunner.h"
@@ -60,6 +61,23 @@ static bool writeWorkingCopy(const QString& language, const QString& target)
         return false;
     }
     return false;
+}
+
+namespace {
+
+const df::Bilingual kSaveChangesQuestion{QStringLiteral("Save changes to%1?"),
+                                         QStringLiteral("Änderungen am Image%1übernehmen?")};
+
+} // namespace
+
+df::PromptAnswer TForm1::askSaveChanges(df::PromptAnswer defaultButton)
+{
+    const QString text = df::inLanguage(Language, kSaveChangesQuestion).arg(GroupBox1->title());
+    const df::PromptAnswer answer = df::showMessage(QStringLiteral("Diskferry"), text, df::PromptIcon::Warning,
+                                                    df::PromptButtons::YesNoCancel, defaultButton);
+    if (answer == df::PromptAnswer::Yes)
+        Imagespeichern1Click();
+    return answer;
 }
 
 void TForm1::Imagespeichern1Click()

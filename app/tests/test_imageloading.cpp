@@ -6,7 +6,10 @@
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"
 
+#include "core/scriptrunner.h"
+
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -196,6 +199,24 @@ TEST_F(ImageLoading, DamagedImageIsReportedAndThePaneDoesNotKeepThePreviousImage
     EXPECT_EQ(Form1->GroupBox1->title(), QStringLiteral(" Load error "));
     EXPECT_EQ(Form1->Pfadangabe->text(), QStringLiteral("READY"));
     EXPECT_FALSE(Form1->commandEnabled(QStringLiteral("Imagespeichern1")));
+    EXPECT_EQ(Form1->Busy, 0);
+}
+
+TEST_F(ImageLoading, ImageThatCannotBeCopiedIsReportedAndNotListed)
+{
+    const QString good = makeImage(QStringLiteral("fine.d64"), QStringLiteral("d64"), QStringLiteral("fine"),
+                                   {QStringLiteral("kept")});
+    const QString unreadable = folder_.path() + QStringLiteral("/folder.d64");
+    QDir().mkpath(unreadable);   // a folder where an image was expected: the copy cannot succeed
+    ScriptedPrompter script;
+    loadLeft(script, good);
+    ScopedRunnerHooks quickRetries({[](int) {}, {}, {}});
+    script.expect(ExpectFile{unreadable, FileDialogKind::Open});
+    script.expect(ExpectMessage{QStringLiteral("Could not copy the image"), PromptAnswer::Ok, QStringLiteral("Diskferry!")});
+    Form1->D64DIRClick();
+    EXPECT_EQ(Form1->ListBox1->count(), 0) << "the previous image's lines must not stand under the new name";
+    EXPECT_EQ(Form1->GroupBox1->title(), QStringLiteral(" Load error "));
+    EXPECT_EQ(Form1->Pfadangabe->text(), QStringLiteral("READY"));
     EXPECT_EQ(Form1->Busy, 0);
 }
 
