@@ -32,11 +32,11 @@ struct EmulatorProgram {
 };
 
 const std::array<EmulatorProgram, 5> kEmulators{{
-    {&MainState::XpetPath, "\\xpet.exe"},
-    {&MainState::XvicPath, "\\xvic.exe"},
-    {&MainState::X64Path, "\\x64.exe"},
-    {&MainState::X128Path, "\\x128.exe"},
-    {&MainState::Xplus4Path, "\\xplus4.exe"},
+    {&MainState::XpetPath, "/xpet"},
+    {&MainState::XvicPath, "/xvic"},
+    {&MainState::X64Path, "/x64"},
+    {&MainState::X128Path, "/x128"},
+    {&MainState::Xplus4Path, "/xplus4"},
 }};
 
 } // namespace

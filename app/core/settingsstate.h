@@ -17,7 +17,7 @@ void takeStoredSettings(MainState& state, const StoredSettings& values);
 // The stored values as the state record holds them now.
 StoredSettings storedSettingsOf(const MainState& state);
 
-// ViceFolder + "\xpet.exe", "\xvic.exe", "\x64.exe", "\x128.exe", "\xplus4.exe".
+// ViceFolder + "/xpet", "/xvic", "/x64", "/x128", "/xplus4": the emulators as they are named here.
 void deriveEmulatorPaths(MainState& state);
 
 } // namespace df

@@ -33,9 +33,6 @@ class QProgressBar;
 class QShowEvent;
 class QToolButton;
 
-namespace df { struct StoredSettings; }
-// Takes the values read from the settings file into the state record.
-void takeStoredSettings(df::MainState& state, const df::StoredSettings& values);
 
 class TForm1 : public QMainWindow, public df::MainState {
     Q_OBJECT

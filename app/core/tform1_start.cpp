@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "core/colourtext.h"
 #include "core/settingsfile.h"
+#include "core/settingsstate.h"
 #include "core/tformeinstellungen.h"
 #include "core/scriptrunner.h"
 
@@ -31,47 +32,6 @@ const QString kCaptionSuffix32 =
     QStringLiteral("                    - 32Bit System (regardless of CPU type) only -");
 
 } // namespace
-
-void takeStoredSettings(MainState& state, const StoredSettings& v)
-{
-    state.ViceFolder = v.ViceFolder;
-    // The emulator paths are derived once, right after the folder is read.
-    state.XpetPath = v.ViceFolder + QStringLiteral("/xpet");
-    state.XvicPath = v.ViceFolder + QStringLiteral("/xvic");
-    state.X64Path = v.ViceFolder + QStringLiteral("/x64");
-    state.X128Path = v.ViceFolder + QStringLiteral("/x128");
-    state.Xplus4Path = v.ViceFolder + QStringLiteral("/xplus4");
-    state.AltEmulatorPath = v.AltEmulatorPath;
-    state.CheckOpenCbmAtStart = v.CheckOpenCbmAtStart;
-    state.DirMasterPath = v.DirMasterPath;
-    state.HexEditorPath = v.HexEditorPath;
-    state.Language = v.Language;
-    state.SpeedSelectorPath = v.SpeedSelectorPath;
-    state.SpeedSelectorOpen = v.SpeedSelectorOpen;
-    state.HandCursor = v.HandCursor;
-    state.InitialImageFolder = v.InitialImageFolder;
-    state.UseInitialFolder = v.UseInitialFolder;
-    state.TransferMode = v.TransferMode;
-    state.WarpOption = v.WarpOption;
-    state.SerialD64Seconds = v.SerialD64Seconds;
-    state.FormatBeforeWrite = v.FormatBeforeWrite;
-    state.ShowWriteLog = v.ShowWriteLog;
-    state.ShowReadLog = v.ShowReadLog;
-    state.WriteTool = v.WriteTool;
-    state.ReadTool = v.ReadTool;
-    state.FormatTracks = v.FormatTracks;
-    state.FormatShowLog = v.FormatShowLog;
-    state.FormatOriginalPattern = v.FormatOriginalPattern;
-    state.FormatDemagnetize = v.FormatDemagnetize;
-    state.FormatNoBump = v.FormatNoBump;
-    state.FormatVerify = v.FormatVerify;
-    state.FormatRetries = v.FormatRetries;
-    state.OnlyOpenCbm = v.OnlyOpenCbm;
-    state.BasicSyntaxHighlight = v.BasicSyntaxHighlight;
-    state.FontColour = v.FontColour;
-    state.BackColour = v.BackColour;
-    state.TextEditorPath = v.TextEditorPath;
-}
 
 void TForm1::FormCreate()
 {

@@ -361,8 +361,8 @@ TEST_F(SettingsWindow, ViceChoiceDerivesTheEmulatorPaths)
     window().ButtonVice->click();
     EXPECT_EQ(Form1->ViceFolder, "/opt/vice");
     EXPECT_EQ(window().EditVice->text(), "/opt/vice");
-    EXPECT_EQ(Form1->X64Path, "/opt/vice\\x64.exe");
-    EXPECT_EQ(Form1->Xplus4Path, "/opt/vice\\xplus4.exe");
+    EXPECT_EQ(Form1->X64Path, "/opt/vice/x64");
+    EXPECT_EQ(Form1->Xplus4Path, "/opt/vice/xplus4");
 }
 
 TEST_F(SettingsWindow, ColoursPaintListsAndReverseFields)

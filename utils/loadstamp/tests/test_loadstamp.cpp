@@ -86,11 +86,23 @@ protected:
 
     std::string expand(const std::string& text) const
     {
-        std::string result = text;
-        for (const auto& [token, path] : {std::pair{std::string("IN"), dir / "in.bin"},
-                                          std::pair{std::string("OUT"), dir / "out.prg"}}) {
-            for (std::size_t at; (at = result.find(token)) != std::string::npos;)
-                result.replace(at, token.size(), path.string());
+        // One pass from left to right: a temp folder whose name happens to hold
+        // "IN" or "OUT" must not be expanded again.
+        const std::pair<std::string, std::string> tokens[] = {{"IN", (dir / "in.bin").string()},
+                                                              {"OUT", (dir / "out.prg").string()}};
+        std::string result;
+        for (std::size_t at = 0; at < text.size();) {
+            bool replaced = false;
+            for (const auto& [token, path] : tokens) {
+                if (text.compare(at, token.size(), token) == 0) {
+                    result += path;
+                    at += token.size();
+                    replaced = true;
+                    break;
+                }
+            }
+            if (!replaced)
+                result += text[at++];
         }
         return result;
     }
