@@ -1,6 +1,5 @@
 #include "core/listcolours.h"
 
-#include "core/colourtext.h"
 #include "core/tform1.h"
 
 #include <QLineEdit>
@@ -37,17 +36,6 @@ void setPaneTextColour(TForm1& form, const QColor& colour)
 void setPaneBackColour(TForm1& form, const QColor& colour)
 {
     setPaneColour(form, QPalette::Base, QPalette::Text, colour);
-}
-
-bool applyPaneColours(TForm1& form, const QString& fontColour, const QString& backColour)
-{
-    const auto text = colourFromText(fontColour);
-    const auto back = colourFromText(backColour);
-    if (text)
-        setPaneTextColour(form, *text);
-    if (back)
-        setPaneBackColour(form, *back);
-    return text && back;
 }
 
 } // namespace df

@@ -14,10 +14,6 @@ void setPaneTextColour(TForm1& form, const QColor& colour);
 // The background colour: lists' background, text of the four one-line fields.
 void setPaneBackColour(TForm1& form, const QColor& colour);
 
-// Both colours from their stored texts (FontColour, BackColour). A text that
-// is no colour leaves that colour as it is; returns false then.
-bool applyPaneColours(TForm1& form, const QString& fontColour, const QString& backColour);
-
 // The colours of "Default color".
 inline const QString kDefaultFontColour = QStringLiteral("$00D28B80");
 inline const QString kDefaultBackColour = QStringLiteral("$00993C22");

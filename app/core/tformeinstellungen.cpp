@@ -619,7 +619,7 @@ void TFormEinstellungen::SpeedButton3Click()
 {
     Form1->FontColour = kDefaultFontColour;
     Form1->BackColour = kDefaultBackColour;
-    applyPaneColours(*Form1, kDefaultFontColour, kDefaultBackColour);
+    Form1->applyColours();
 }
 
 void TFormEinstellungen::ButtonCBMInstClick()

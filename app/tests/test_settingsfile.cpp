@@ -2,7 +2,9 @@
 #include "support/scriptedprompter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,10 +102,9 @@ TEST(SettingsFile, FileIsAnsiWithCrlfAndLabelsInTableOrder)
 
 TEST(SettingsFile, ShippedFileIsCompleteAndInTheProgramsOwnForm)
 {
-    QString dist = qEnvironmentVariable("DISKFERRY_DIST");
-    if (dist.isEmpty())  // the program folder beside the test programs' folder
-        dist = QCoreApplication::applicationDirPath() + "/../dist";
-    const QString path = dist + "/bin/" + kSettingsFileName;
+    // The file in the sources: the built program folder holds the user's settings once it ran.
+    const QDir sources(QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(__FILE__).path() + "/../.."));
+    const QString path = sources.filePath("bin/" + kSettingsFileName);
 
     const SettingsReadResult read = readSettingsFile(path);
     EXPECT_EQ(read.status, SettingsReadStatus::Ok);

@@ -1,5 +1,7 @@
 #include "support/programfolder.h"
 
+#include "core/settingsfile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -42,8 +44,9 @@ ProgramFolder::ProgramFolder(Tools tools)
             copyTree(built + QStringLiteral("/bin"), toolsPath());
     }
     QDir().mkpath(toolsPath());
-    if (tools == Tools::None)
-        QFile::copy(builtProgramFolder() + QStringLiteral("/bin/diskferry.ini"), tool(QStringLiteral("diskferry.ini")));
+    // Every test starts from the shipped settings, whatever the last run of
+    // the built program left in its tools folder.
+    write(QStringLiteral("bin/") + kSettingsFileName, encodeSettingsFile(firstRunSettings()));
     QDir::setCurrent(dir_.path());
 }
 

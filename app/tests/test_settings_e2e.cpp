@@ -1,0 +1,102 @@
+// The settings as a user meets them: changed in the settings window, kept
+// over a restart of the program, and the OpenCBM functions run against the
+// stand-in tools and their virtual drive.
+#include "core/allforms.h"
+#include "core/settingsfile.h"
+#include "support/programfolder.h"
+#include "support/scriptedprompter.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace df;
+using namespace df::test;
+
+namespace {
+
+// Runs "OpenCBM Info" and returns what its window showed in Memo1.
+QStringList openCbmInfoCheck()
+{
+    QStringList check;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!Formcbm4winInfo->isVisible())
+            return;
+        check = Formcbm4winInfo->Memo1->toPlainText().split('\n');
+        Formcbm4winInfo->Button1->click();
+    });
+    closer.start(10);
+    FormEinstellungen->Button2->click();
+    return check;
+}
+
+} // namespace
+
+TEST(SettingsAcrossRuns, ChangedSettingsAreThereAfterARestart)
+{
+    ProgramFolder folder{ProgramFolder::Tools::FromBuild};
+    {
+        FormSet forms;
+        TFormEinstellungen& w = *FormEinstellungen;
+        w.FormShow();
+        ScriptedPrompter script;
+        script.expect(ExpectFile{QString("/opt/tools/DirMaster.exe")})
+            .expect(ExpectFile{folder.path(), FileDialogKind::Folder});
+        w.RadioButtonOriginal->click();
+        w.RadioButtonNormal->click();
+        w.TrackBar1->setValue(95);
+        w.ButtonDirMaster->click();
+        w.RadioButtonInitialFolder->click();
+        w.Button3->click();
+        w.SpeedButton3->click();
+        ASSERT_TRUE(Form1->FormClose());
+    }
+    FormSet forms;
+    EXPECT_EQ(Form1->TransferMode, "--transfer=original");
+    EXPECT_EQ(Form1->WarpOption, "--no-warp");
+    EXPECT_EQ(Form1->SerialD64Seconds, 95);
+    EXPECT_EQ(Form1->DirMasterPath, "/opt/tools/DirMaster.exe");
+    EXPECT_EQ(Form1->UseInitialFolder, "true");
+    EXPECT_EQ(Form1->InitialImageFolder, folder.path());
+    EXPECT_EQ(Form1->HexEditorPath, "");
+    EXPECT_TRUE(FormEinstellungen->RadioButtonInitialFolder->isChecked());
+    FormEinstellungen->FormShow();
+    EXPECT_TRUE(FormEinstellungen->RadioButtonOriginal->isChecked());
+    EXPECT_TRUE(FormEinstellungen->RadioButtonNormal->isChecked());
+    EXPECT_EQ(FormEinstellungen->TrackBar1->value(), 95);
+}
+
+TEST(OpenCbmFunctions, InstallRemoveAndInfoChangeAndShowTheDriver)
+{
+    ProgramFolder folder{ProgramFolder::Tools::FromBuild};
+    FormSet forms;
+    TFormEinstellungen& w = *FormEinstellungen;
+
+    {
+        ScriptedPrompter script;
+        script.expect(ExpectMessage{"[OpenCBM Info]", PromptAnswer::Ok, "Note!"});
+        w.LPT2->click();
+        w.ButtonCBMInst->click();
+    }
+    EXPECT_EQ(openCbmInfoCheck(),
+              QStringList({"Driver: installed for LPT2", "Cable: XM1541/XA1541 (serial)", "The configuration is OK."}));
+    EXPECT_TRUE(Formcbm4winInfo->Memo2->toPlainText().startsWith("cbmcopy Version"));
+    EXPECT_TRUE(Formcbm4winInfo->Memo3->toPlainText().startsWith("cbmformat Version"));
+    EXPECT_TRUE(Formcbm4winInfo->Memo4->toPlainText().startsWith("d64copy Version"));
+
+    {
+        ScriptedPrompter script;
+        script.expect(ExpectMessage{"CBM4Win was removed", PromptAnswer::Ok, "Note!"});
+        w.ButtonCBMDeInst->click();
+    }
+    EXPECT_EQ(Form1->Busy, 1);
+    EXPECT_EQ(openCbmInfoCheck(),
+              QStringList({"Driver: not installed", "*** There were errors in the current configuration."}));
+}
