@@ -73,8 +73,10 @@ int nibreadMain(vdrive::ToolContext &tool)
     int good = 0;
     for (int track = o.startTrack; track <= o.lastTrack(); ++track) {
         tool.drive.pace(kSecondsPerTrack);
-        // A track with a sector the drive cannot read gives no usable GCR.
-        bool readable = floppy->sectorsIn(track) > 0;
+        // A track with a sector the drive cannot read gives no usable GCR; the
+        // head sees one side only, so a D71 has 35 tracks here.
+        const bool onThisSide = floppy->image().format() != cbm::DiskFormat::D71 || track <= 35;
+        bool readable = onThisSide && floppy->sectorsIn(track) > 0;
         for (int sector = 0; readable && sector < floppy->sectorsIn(track); ++sector) {
             vdrive::Bytes data;
             readable = !vdrive::isError(floppy->readSector(track, sector, data));

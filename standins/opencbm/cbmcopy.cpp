@@ -95,59 +95,75 @@ std::string cbmNameFor(const std::string &pcFile)
     return name;
 }
 
+// Reads one file into the work folder and reports it; false when the run must stop.
+bool readOne(ToolContext &tool, vdrive::Floppy &floppy, const std::string &name, vdrive::TransferMode mode,
+             DosStatus &result)
+{
+    vdrive::FileData data;
+    // The name may be a pattern ("gam*"); the PC file is named after the file found.
+    result = floppy.readFile(vdrive::trim(name), data);
+    if (isError(result)) {
+        tool.err << copyFatal(statusLine(result)) << "\n";
+        return false;
+    }
+    const std::string pcName = pcNameFor(data.name, data.type);
+    tool.err << copyReading(data.name, pcName) << "\n";
+    tool.drive.pace(data.blocks * vdrive::secondsPerBlock(mode, false));
+    if (!vdrive::writeBinaryFile(inWorkFolder(tool, pcName), data.content)) {
+        tool.err << copyFatal("could not write " + pcName) << "\n";
+        return false;
+    }
+    tool.err << copyDone(data.blocks, statusLine(result)) << "\n";
+    return true;
+}
+
+// Writes one PC file onto the disk and reports it; false when the run must stop.
+bool writeOne(ToolContext &tool, vdrive::Floppy &floppy, const std::string &file, vdrive::TransferMode mode,
+              DosStatus &result)
+{
+    const auto content = vdrive::readBinaryFile(inWorkFolder(tool, file));
+    if (!content) {
+        tool.err << copyFatal("could not open input file " + file) << "\n";
+        return false;
+    }
+    const std::string cbmName = cbmNameFor(file);
+    vdrive::FileData data;
+    data.content = *content;
+    data.blocks = cbm::Filesystem::blocksFor(content->size());
+    result = floppy.writeFile(cbmName, data);
+    if (!isError(result))
+        result = floppy.save();
+    if (isError(result)) {
+        tool.err << copyWriteOpenFailed(statusLine(result)) << "\n";
+        return false;
+    }
+    tool.err << copyWriting(file, cbmName) << "\n";
+    tool.drive.pace(data.blocks * vdrive::secondsPerBlock(mode, false));
+    tool.err << copyDone(data.blocks, statusLine(result)) << "\n";
+    return true;
+}
+
 struct CopyOutcome {
     bool ok;
     DosStatus drive;  // the status the drive is left with
 };
 
-// Copies the files in the asked direction and reports each on the standard error.
+// Copies the files in the asked direction, one after the other.
 CopyOutcome copyFiles(ToolContext &tool, const CopyRequest &r, vdrive::TransferMode mode)
 {
+    const bool reading = r.direction == CopyRequest::Direction::Read;
     DosStatus result;
     auto floppy = vdrive::Floppy::insert(tool.drive, result);
-    const bool reading = r.direction == CopyRequest::Direction::Read;
-    for (const auto &file : r.files) {
-        if (!floppy)
-            break;
-        vdrive::FileData data;
-        if (reading) {
-            // The name may be a pattern ("gam*"); the PC file is named after the file found.
-            result = floppy->readFile(vdrive::trim(file), data);
-            if (isError(result)) {
-                tool.err << copyFatal(statusLine(result)) << "\n";
-                return {false, result};
-            }
-            const std::string pcName = pcNameFor(data.name, data.type);
-            tool.err << copyReading(data.name, pcName) << "\n";
-            tool.drive.pace(data.blocks * vdrive::secondsPerBlock(mode, false));
-            if (!vdrive::writeBinaryFile(inWorkFolder(tool, pcName), data.content)) {
-                tool.err << copyFatal("could not write " + pcName) << "\n";
-                return {false, result};
-            }
-        } else {
-            const auto content = vdrive::readBinaryFile(inWorkFolder(tool, file));
-            if (!content) {
-                tool.err << copyFatal("could not open input file " + file) << "\n";
-                return {false, result};
-            }
-            const std::string cbmName = cbmNameFor(file);
-            data.content = *content;
-            data.blocks = cbm::Filesystem::blocksFor(content->size());
-            result = floppy->writeFile(cbmName, data);
-            if (!isError(result))
-                result = floppy->save();
-            if (isError(result)) {
-                tool.err << copyWriteOpenFailed(statusLine(result)) << "\n";
-                return {false, result};
-            }
-            tool.err << copyWriting(file, cbmName) << "\n";
-            tool.drive.pace(data.blocks * vdrive::secondsPerBlock(mode, false));
-        }
-        tool.err << copyDone(data.blocks, statusLine(result)) << "\n";
-    }
-    if (!floppy)
+    if (!floppy) {
         tool.err << (reading ? copyFatal(statusLine(result)) : copyWriteOpenFailed(statusLine(result))) << "\n";
-    return {floppy.has_value(), result};
+        return {false, result};
+    }
+    for (const auto &file : r.files) {
+        const bool ok = reading ? readOne(tool, *floppy, file, mode, result) : writeOne(tool, *floppy, file, mode, result);
+        if (!ok)
+            return {false, result};
+    }
+    return {true, result};
 }
 
 }  // namespace

@@ -17,8 +17,13 @@ int check(ToolContext &tool)
     tool.out << versionText("instcbm") << "\n"
              << "Checking the OpenCBM configuration.\n"
              << "\n";
-    if (!s.driverInstalled) {
-        tool.out << "Driver: not installed\n" << kConfigurationError << "\n";
+    const auto &problems = tool.drive.settingProblems();
+    for (const auto &problem : problems)
+        tool.out << "Virtual drive settings, " << problem << "\n";
+    if (!s.driverInstalled)
+        tool.out << "Driver: not installed\n";
+    if (!s.driverInstalled || !problems.empty()) {
+        tool.out << kConfigurationError << "\n";
         return 1;
     }
     tool.out << "Driver: installed for " << vdrive::upperCase(s.port) << "\n"

@@ -246,7 +246,9 @@ DosStatus Floppy::writeSector(int track, int sector, const Bytes &data)
 
 void Floppy::reshape(cbm::DiskFormat format)
 {
-    if (format == image_->format())
+    // A 35-track image written onto a 40-track disk leaves tracks 36-40 as they were.
+    const bool keepsExtraTracks = format == cbm::DiskFormat::D64 && image_->format() == cbm::DiskFormat::D64_40;
+    if (format == image_->format() || keepsExtraTracks)
         return;
     auto reshaped = std::make_unique<cbm::DiskImage>(format);
     const auto &from = image_->geometry();

@@ -10,9 +10,9 @@ namespace vdrive {
 
 int runTool(const char *name, ToolMain main, int argc, char **argv)
 {
+    // Problems in the drive's settings are reported by "instcbm --check" only: the
+    // program reads fixed lines of the other tools' output.
     auto drive = VirtualDrive::besideProgram();
-    for (const auto &problem : drive.settingProblems())
-        std::cerr << name << ": vdrive/" << VirtualDrive::kSettingsFile << " " << problem << "\n";
     drive.hangIfAsked(name);
     ToolContext tool{std::vector<std::string>(argv + 1, argv + argc), drive, std::cout, std::cerr};
     return main(tool);

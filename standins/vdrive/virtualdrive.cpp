@@ -148,9 +148,14 @@ void VirtualDrive::pace(double realSeconds) const
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+bool VirtualDrive::hangs(const std::string &tool) const
+{
+    return settings_.hangingTools.count(lowerCase(tool)) > 0;
+}
+
 void VirtualDrive::hangIfAsked(const std::string &tool) const
 {
-    if (settings_.hangingTools.count(lowerCase(tool)) == 0)
+    if (!hangs(tool))
         return;
     for (;;)
         std::this_thread::sleep_for(std::chrono::hours(1));

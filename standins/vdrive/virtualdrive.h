@@ -51,7 +51,9 @@ public:
 
     // Waits as long as the real drive would take, scaled by the time factor.
     void pace(double realSeconds) const;
-    // Never returns when the settings name this tool as hanging.
+    // The settings name this tool as one that hangs.
+    bool hangs(const std::string &tool) const;
+    // Never returns when the tool hangs.
     void hangIfAsked(const std::string &tool) const;
 
 private:

@@ -129,6 +129,21 @@ TEST_F(NibTest, TrackRangeOfTheRead)
     EXPECT_EQ(nib->tracks.back().halfTrack, 20);
 }
 
+TEST_F(NibTest, AOneSidedReadOfADoubleSidedDisk)
+{
+    set("model = 1571");
+    putDisk(demoDisk(cbm::DiskFormat::D71));
+    ASSERT_EQ(run(nibreadMain, {"-D8", "temp.nib"}).exitCode, 0);
+    const auto nib = parseNib(fileBytes("temp.nib"));
+    ASSERT_TRUE(nib);
+    EXPECT_FALSE(nib->track(35)->gcr.empty());
+    EXPECT_TRUE(nib->track(36)->gcr.empty());
+    ASSERT_EQ(run(nibconvMain, {"temp.nib", "side0.d64"}).exitCode, 0);
+    // Side 0 comes back whole: tracks 1-35 of the D71.
+    const Bytes d71 = diskBytes();
+    EXPECT_EQ(fileBytes("side0.d64"), Bytes(d71.begin(), d71.begin() + 174848));
+}
+
 TEST_F(NibTest, WriteD64OrG64OntoTheDisk)
 {
     cbm::DiskImage image = demoDisk();

@@ -451,6 +451,32 @@ TEST_F(ToolTest, InstallCheckAndRemoveTheDriver)
     EXPECT_EQ(run(instcbmMain, {"--lpt=1"}).exitCode, 0);
     EXPECT_EQ(drive().settings().port, "lpt1");
     EXPECT_EQ(run(instcbmMain, {"--lpt=x"}).exitCode, 1);
+    // A settings line the drive does not understand is an error of the configuration.
+    set("time_factor = fast");
+    EXPECT_TRUE(hasErrorLine(check()));
+    const auto lines = check();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string &l) { return l.find("time_factor") != std::string::npos; }),
+              lines.end());
+}
+
+TEST_F(ToolTest, A1581WithItsOwnDisk)
+{
+    set("model = 1581");
+    putDisk(demoDisk(cbm::DiskFormat::D81));
+    EXPECT_EQ(run(cbmctrlMain, {"detect"}).out, " 8: 1581 \n");
+    EXPECT_EQ(status(), "73, COPYRIGHT CBM DOS V10 1581,00,00\n");
+    const auto listing = dir();
+    ASSERT_EQ(listing.size(), 5u);
+    EXPECT_EQ(listing[0], "0 \"test disk       \" ab 3d");
+    EXPECT_EQ(listing[3], "3156 blocks free.");
+    putFile("big", Bytes(40000, 0x77));
+    EXPECT_EQ(run(cbmcopyMain, {"-w", "--transfer=serial2", "8", "big"}).exitCode, 0);
+    std::filesystem::remove(work("big"));
+    EXPECT_EQ(run(cbmcopyMain, {"-r", "--transfer=serial2", "8", "big"}).exitCode, 0);
+    EXPECT_EQ(fileBytes("big.prg"), Bytes(40000, 0x77));
+    EXPECT_EQ(run(cbmforngMain, {"8", "round,rd"}).exitCode, 0);
+    EXPECT_EQ(dir().at(0), "0 \"round           \" rd 3d");
 }
 
 }  // namespace

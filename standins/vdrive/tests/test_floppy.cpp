@@ -155,6 +155,20 @@ TEST_F(FloppyTest, ReshapeKeepsTheTracksBothLayoutsShare)
     EXPECT_EQ(f->readSector(36, 0, data).code, DosCode::NoSync);
 }
 
+TEST_F(FloppyTest, AShortImageLeavesTheExtraTracksOfTheDisk)
+{
+    putDisk(demoDisk(cbm::DiskFormat::D64_40));
+    const auto d = drive();
+    auto f = insert(d);
+    ASSERT_TRUE(f);
+    Bytes before;
+    ASSERT_EQ(f->readSector(38, 2, before).code, DosCode::Ok);
+    f->reshape(cbm::DiskFormat::D64);
+    EXPECT_EQ(f->tracks(), 40);
+    f->reshape(cbm::DiskFormat::D71);
+    EXPECT_EQ(f->tracks(), 70);
+}
+
 TEST_F(FloppyTest, FormatAndUnformatNeedADisk)
 {
     set("disk = ");
@@ -173,6 +187,16 @@ TEST_F(FloppyTest, UnformattedDiskHasNoReadableSector)
     EXPECT_EQ(f->readSector(35, 16, data).code, DosCode::NoSync);
     Directory dir;
     EXPECT_TRUE(isError(f->readDirectory(dir)));
+}
+
+TEST_F(FloppyTest, OnlyTheNamedToolsHang)
+{
+    set("hang = cbmctrl, D64copy");
+    const auto d = drive();
+    EXPECT_TRUE(d.hangs("cbmctrl"));
+    EXPECT_TRUE(d.hangs("d64copy"));
+    EXPECT_FALSE(d.hangs("cbmcopy"));
+    EXPECT_FALSE(drive().hangs("nibread"));
 }
 
 TEST_F(FloppyTest, StatusChannelResetsWhenRead)
