@@ -272,11 +272,17 @@ TFormEinstellungen::TFormEinstellungen(QWidget* parent)
     grid->addWidget(Button1, 3, 2, Qt::AlignRight | Qt::AlignBottom);
     resize(936, 391);
 
-    // The stored choice of the image folder counts from the start, not only
-    // once this window has been opened: OK at close writes it from here, and
-    // the image loader reads RadioButtonLastFolder.
-    if (Form1 && isTrue(Form1->UseInitialFolder))
-        RadioButtonInitialFolder->setChecked(true);
+    // The main window has read the settings before this window exists. The
+    // options kept in this window's controls count from the start, not only
+    // once it has been opened: OK at close writes them from here, and the
+    // image loader reads RadioButtonLastFolder.
+    if (Form1) {
+        if (isTrue(Form1->UseInitialFolder))
+            RadioButtonInitialFolder->setChecked(true);
+        if (isTrue(Form1->OnlyOpenCbm))
+            CheckBoxOnlyCBM4Win->setChecked(true);
+        EditTextEditor->setText(Form1->TextEditorPath);
+    }
     RadioButtonInitialFolderClick();
 }
 

@@ -7,6 +7,7 @@
 #include "support/scriptedprompter.h"
 
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,6 +57,7 @@ TEST(SettingsAcrossRuns, ChangedSettingsAreThereAfterARestart)
         w.RadioButtonInitialFolder->click();
         w.Button3->click();
         w.SpeedButton3->click();
+        w.CheckBoxOnlyCBM4Win->click();
         ASSERT_TRUE(Form1->FormClose());
     }
     FormSet forms;
@@ -66,7 +68,9 @@ TEST(SettingsAcrossRuns, ChangedSettingsAreThereAfterARestart)
     EXPECT_EQ(Form1->UseInitialFolder, "true");
     EXPECT_EQ(Form1->InitialImageFolder, folder.path());
     EXPECT_EQ(Form1->HexEditorPath, "");
+    EXPECT_EQ(Form1->OnlyOpenCbm, "true");
     EXPECT_TRUE(FormEinstellungen->RadioButtonInitialFolder->isChecked());
+    EXPECT_TRUE(FormEinstellungen->CheckBoxOnlyCBM4Win->isChecked());
     FormEinstellungen->FormShow();
     EXPECT_TRUE(FormEinstellungen->RadioButtonOriginal->isChecked());
     EXPECT_TRUE(FormEinstellungen->RadioButtonNormal->isChecked());

@@ -10,6 +10,7 @@
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,6 +81,16 @@ struct ControlCase {
 
 void nothing(TFormEinstellungen&, ScriptedPrompter&) {}
 
+// Clicks a path button whose file dialog answers `answer`.
+std::function<void(TFormEinstellungen&, ScriptedPrompter&)> chooser(QPushButton* TFormEinstellungen::* button,
+                                                                    const char* answer)
+{
+    return [=](TFormEinstellungen& w, ScriptedPrompter& s) {
+        s.expect(ExpectFile{QString(answer)});
+        (w.*button)->click();
+    };
+}
+
 } // namespace
 
 TEST_F(SettingsWindow, EachControlWritesItsLine)
@@ -117,11 +128,7 @@ TEST_F(SettingsWindow, EachControlWritesItsLine)
          [](TFormEinstellungen& w, ScriptedPrompter&) { w.VersionsPruefung->click(); }, {{5, "false"}}},
         {"CheckBox1 (shares the version check's handler)", nothing,
          [](TFormEinstellungen& w, ScriptedPrompter&) { w.CheckBox1->click(); }, {{5, "false"}}},
-        {"ButtonVice", nothing,
-         [](TFormEinstellungen& w, ScriptedPrompter& s) {
-             s.expect(ExpectFile{QString("/opt/vice/bin/x64")});
-             w.ButtonVice->click();
-         },
+        {"ButtonVice", nothing, chooser(&TFormEinstellungen::ButtonVice, "/opt/vice/bin/x64"),
          {{1, "/opt/vice/bin"}}},
         {"ButtonVice128", nothing,
          [](TFormEinstellungen& w, ScriptedPrompter& s) {
@@ -129,23 +136,11 @@ TEST_F(SettingsWindow, EachControlWritesItsLine)
              w.ButtonVice128Click();   // the button is disabled in the window
          },
          {{3, "/opt/emu/frodo"}}},
-        {"ButtonDirMaster", nothing,
-         [](TFormEinstellungen& w, ScriptedPrompter& s) {
-             s.expect(ExpectFile{QString("/opt/dm/DirMaster.exe")});
-             w.ButtonDirMaster->click();
-         },
+        {"ButtonDirMaster", nothing, chooser(&TFormEinstellungen::ButtonDirMaster, "/opt/dm/DirMaster.exe"),
          {{7, "/opt/dm/DirMaster.exe"}}},
-        {"ButtonHexEditor", nothing,
-         [](TFormEinstellungen& w, ScriptedPrompter& s) {
-             s.expect(ExpectFile{QString("/usr/bin/ghex")});
-             w.ButtonHexEditor->click();
-         },
+        {"ButtonHexEditor", nothing, chooser(&TFormEinstellungen::ButtonHexEditor, "/usr/bin/ghex"),
          {{9, "/usr/bin/ghex"}}},
-        {"ButtonTextEditor", nothing,
-         [](TFormEinstellungen& w, ScriptedPrompter& s) {
-             s.expect(ExpectFile{QString("/usr/bin/mousepad")});
-             w.ButtonTextEditor->click();
-         },
+        {"ButtonTextEditor", nothing, chooser(&TFormEinstellungen::ButtonTextEditor, "/usr/bin/mousepad"),
          {{61, "/usr/bin/mousepad"}}},
         {"Button3", nothing,
          [](TFormEinstellungen& w, ScriptedPrompter& s) {
@@ -195,6 +190,63 @@ TEST_F(SettingsWindow, EachControlWritesItsLine)
         QFile file(caseFolder.tool(kSettingsFileName));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(settingsFileLines(file.readAll()), expected);
+    }
+}
+
+// The options kept in other windows' controls are written from those
+// controls, as far as the windows have them.
+TEST_F(SettingsWindow, ControlsOfOtherWindowsWriteTheirLines)
+{
+    struct Case {
+        QWidget* (*window)();
+        const char* control;
+        int line;
+        const char* on;
+        const char* off;
+    };
+    const Case cases[] = {
+        {[]() -> QWidget* { return Form1; }, "CheckBoxSpeedSelector", 15, "true", "false"},
+        {[]() -> QWidget* { return Form1; }, "MauscursoralsHand1", 17, "true", "false"},
+        {[]() -> QWidget* { return FormWarnung; }, "CheckBoxFormatieren", 29, "true", "false"},
+        {[]() -> QWidget* { return FormWarnung; }, "CheckBoxLogFile", 31, "true", "false"},
+        {[]() -> QWidget* { return FormTransferWahl; }, "CheckBoxLogFile", 33, "true", "false"},
+        {[]() -> QWidget* { return FormWarnung; }, "RadioButtonCBM4Win", 35, "CBM4Win", "NibTool"},
+        {[]() -> QWidget* { return FormTransferWahl; }, "RadioButtonCBM4Win", 37, "CBM4Win", "NibTool"},
+        {[]() -> QWidget* { return FormCBMFormat; }, "RadioButton40", 39, "extended", "normal"},
+        {[]() -> QWidget* { return FormCBMFormat; }, "CheckBoxLogFile", 41, "true", "false"},
+        {[]() -> QWidget* { return FormCBMFormat; }, "CheckBox2", 43, "true", "false"},
+        {[]() -> QWidget* { return FormCBMFormat; }, "CheckBox3", 45, "true", "false"},
+        {[]() -> QWidget* { return FormCBMFormat; }, "CheckBox4", 47, "true", "false"},
+        {[]() -> QWidget* { return FormCBMFormat; }, "CheckBox1", 49, "true", "false"},
+        {[]() -> QWidget* { return FormBASICEditor; }, "CheckBoxSyntax", 55, "true", "false"},
+    };
+    int found = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget* window = c.window();
+        auto* button = window->findChild<QAbstractButton*>(c.control);
+        auto* action = window->findChild<QAction*>(c.control);
+        if (!button && !action)
+            continue;   // that window does not have the control yet: its field is written
+        ++found;
+        for (const bool checked : {true, false}) {
+            if (button) {
+                button->setAutoExclusive(false);
+                button->setCheckable(true);
+                button->setChecked(checked);
+            } else {
+                action->setCheckable(true);
+                action->setChecked(checked);
+            }
+            EXPECT_EQ(pressOk()[c.line], checked ? c.on : c.off);
+        }
+    }
+    EXPECT_GE(found, 5);
+
+    auto* retries = FormCBMFormat->findChild<QLineEdit*>("AnzahlWiederhol");
+    if (retries) {
+        retries->setText("4");
+        EXPECT_EQ(pressOk()[51], "4");
     }
 }
 
@@ -394,16 +446,22 @@ TEST_F(SettingsWindow, ColoursPaintListsAndReverseFields)
     EXPECT_EQ(Form1->BackColour, "clBlack");
 }
 
-// The stored choice of a fixed image folder used to be written from the radio
-// button alone, so a run that never opened this window lost it at close.
-TEST_F(SettingsWindow, StoredFixedImageFolderSurvivesARunWithoutTheWindow)
+// Options written from this window's controls used to be lost at close when
+// the window had not been opened in that run.
+TEST_F(SettingsWindow, StoredOptionsSurviveARunWithoutTheWindow)
 {
     Form1->UseInitialFolder = "true";
+    Form1->OnlyOpenCbm = "true";
+    Form1->TextEditorPath = "/usr/bin/mousepad";
     TFormEinstellungen w;
     EXPECT_TRUE(w.RadioButtonInitialFolder->isChecked());
     EXPECT_FALSE(w.RadioButtonLastFolder->isChecked());
     EXPECT_TRUE(w.EditInitialFolder->isEnabled());
-    EXPECT_EQ(w.settingsToWrite().UseInitialFolder, "true");
+    EXPECT_TRUE(w.CheckBoxOnlyCBM4Win->isChecked());
+    EXPECT_EQ(w.EditTextEditor->text(), "/usr/bin/mousepad");
+    const StoredSettings written = w.settingsToWrite();
+    EXPECT_EQ(written.UseInitialFolder, "true");
+    EXPECT_EQ(written.OnlyOpenCbm, "true");
 }
 
 // ------------------------------------------------------------ OpenCBM scripts
