@@ -296,6 +296,17 @@ TEST_P(Damaged, ListingStopsAtTheHeaderAndWritesChangeNothing) {
   EXPECT_LE(list.lines.size(), 14u);
   EXPECT_FALSE(list.err.empty());
 
+  // The information names the damage, or the image cannot be read at all.
+  auto info = runTool({path(image), "-info"});
+  if (info.code == 0) {
+    ASSERT_GT(info.lines.size(), 27u);
+    std::string checks;
+    for (int i = 14; i < 25; ++i) checks += info.lines[i] + "\n";
+    EXPECT_NE(checks.find("FAILED"), std::string::npos) << checks;
+  } else {
+    EXPECT_LE(info.lines.size(), 14u);
+  }
+
   writeFile(path("new.bin"), sample(10, 2));
   for (std::vector<std::string> args : {std::vector<std::string>{"-write", path("new.bin"), "new"},
                                         {"-delete", "file"},

@@ -171,8 +171,12 @@ bool Filesystem::isFree(TrackSector ts) const {
 }
 
 int Filesystem::freeBitsOnTrack(int track) const {
+  const int sectors = geo_.sectorsIn(track);
+  if (sectors == 0) return 0;
+  auto s = slot(track);
+  auto map = image_.sector(s.mapSector).subspan(static_cast<std::size_t>(s.mapOffset));
   int n = 0;
-  for (int sec = 0; sec < geo_.sectorsIn(track); ++sec) n += isFree({track, sec});
+  for (int sec = 0; sec < sectors; ++sec) n += (map[sec / 8] >> (sec % 8)) & 1;
   return n;
 }
 
@@ -246,6 +250,8 @@ std::vector<DirEntry> Filesystem::directory() const {
       d.first = {e[3], e[4]};
       d.name = nameFromField(e.subspan(5, 16));
       d.blocks = static_cast<std::uint16_t>(e[30] | e[31] << 8);
+      d.sideSectors = {e[21], e[22]};
+      d.recordLength = e[23];
       entries.push_back(std::move(d));
     }
   }
@@ -386,12 +392,16 @@ void Filesystem::remove(const DirEntry& entry) {
   // Collect the blocks first; a damaged chain is freed only up to the damage.
   std::vector<TrackSector> blocks;
   Visited visited(geo_);
-  for (TrackSector ts = entry.first; geo_.contains(ts) && visited.markNew(ts);) {
-    blocks.push_back(ts);
-    auto s = image_.sector(ts);
-    if (s[0] == 0) break;
-    ts = {s[0], s[1]};
-  }
+  auto collect = [&](TrackSector ts) {
+    while (geo_.contains(ts) && visited.markNew(ts)) {
+      blocks.push_back(ts);
+      auto s = image_.sector(ts);
+      if (s[0] == 0) break;
+      ts = {s[0], s[1]};
+    }
+  };
+  collect(entry.first);
+  if (entry.typeBits() == static_cast<int>(FileType::Rel)) collect(entry.sideSectors);
   // A damaged link must not free the DOS's own blocks.
   auto isDosBlock = [&, dirChain = directoryChain(), reserved = geo_.reservedSectors()](TrackSector ts) {
     return std::find(dirChain.begin(), dirChain.end(), ts) != dirChain.end() ||

@@ -65,7 +65,7 @@ struct ContainerCodec {
     std::vector<Bytes> tracks(std::max(halfTracks, kG64HalfTracks));
     std::vector<std::uint8_t> speeds(tracks.size(), 0);
     for (std::size_t h = 0; h < halfTracks; ++h) {
-      std::uint32_t offset = le32(bytes, 12 + 4 * h);
+      const std::size_t offset = le32(bytes, 12 + 4 * h); // size_t: offset + 2 must not wrap
       std::uint32_t speed = le32(bytes, 12 + 4 * halfTracks + 4 * h);
       speeds[h] = speed <= 3 ? static_cast<std::uint8_t>(speed) : static_cast<std::uint8_t>(gcr::speedZone(static_cast<int>(h / 2 + 1)));
       if (offset == 0) continue;

@@ -48,6 +48,8 @@ Bytes nameToField(std::span<const std::uint8_t> name) {
 }
 
 bool matchesPattern(std::span<const std::uint8_t> pattern, std::span<const std::uint8_t> name) {
+  // Names are cut to 16 characters when written; a longer pattern finds what was written.
+  pattern = pattern.first(std::min(pattern.size(), kNameLength));
   std::size_t i = 0;
   for (; i < pattern.size(); ++i) {
     if (pattern[i] == '*') return true;

@@ -167,3 +167,34 @@ TEST(Save, AFailedSaveLeavesTheOldFile) {
 
 } // namespace
 } // namespace cbm
+
+namespace cbm {
+namespace {
+
+TEST(G64, DamagedTrackTablesAreRefused) {
+  DiskImage img(DiskFormat::D64, Container::G64);
+  Filesystem::format(img, asciiToPetscii("g"), asciiToPetscii("id"));
+  const Bytes good = img.toBytes();
+  auto setLe32 = [](Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  struct Case {
+    const char* what;
+    void (*damage)(Bytes&, decltype(setLe32)&);
+  } cases[] = {
+      {"offset near 4 GiB", [](Bytes& b, auto& set) { set(b, 12, 0xFFFFFFFEu); }},
+      {"offset past the end", [](Bytes& b, auto& set) { set(b, 12, static_cast<std::uint32_t>(b.size())); }},
+      {"offset inside the table", [](Bytes& b, auto& set) { set(b, 12, 20); }},
+      {"track longer than the file", [](Bytes& b, auto&) { b.resize(b.size() - 2000); }}, // past the padding
+      {"no half tracks", [](Bytes& b, auto&) { b[9] = 0; }},
+      {"table longer than the file", [](Bytes& b, auto&) { b[9] = 255; b.resize(300); }},
+  };
+  for (const auto& c : cases) {
+    Bytes b = good;
+    c.damage(b, setLe32);
+    EXPECT_THROW(DiskImage::fromBytes(b), DiskError) << c.what;
+  }
+}
+
+} // namespace
+} // namespace cbm

@@ -135,7 +135,8 @@ TEST(Names, PatternsFollowTheDosRules) {
     bool match;
   } cases[] = {{"game", "game", true},   {"game", "games", false}, {"gam?", "game", true},
                {"g*", "game", true},     {"*", "x", true},         {"game*", "game", true},
-               {"games", "game", false}, {"Game", "game", false},  {"", "", true}};
+               {"games", "game", false}, {"Game", "game", false},  {"", "", true},
+               {"sixteen chars ok!!", "sixteen chars ok", true}, {"sixteen chars ok", "sixteen chars o", false}};
   for (const auto& c : cases) EXPECT_EQ(matchesPattern(pet(c.pattern), pet(c.name)), c.match) << c.pattern << " " << c.name;
 }
 
@@ -145,6 +146,35 @@ TEST(Names, LongNamesAreCutToSixteenCharacters) {
   auto e = fs.writeFile(pet("abcdefghijklmnopqrst"), FileType::Prg, Bytes{1});
   EXPECT_EQ(e.asciiName(), "abcdefghijklmnop");
   EXPECT_THROW(fs.writeFile(pet("abcdefghijklmnopXYZ"), FileType::Prg, Bytes{1}), DiskError);
+}
+
+} // namespace
+} // namespace cbm
+
+namespace cbm {
+namespace {
+
+// A relative file as the DOS lays it out: data chain plus a side sector chain.
+TEST(RelativeFiles, DeleteFreesTheSideSectorsToo) {
+  auto img = fresh(DiskFormat::D64);
+  Filesystem fs(img);
+  auto e = fs.writeFile(pet("records"), FileType::Rel, pattern(600, 1)); // 3 data blocks
+  auto side = fs.writeFile(pet("side"), FileType::Seq, pattern(10, 2));  // stands in for one side sector
+  auto dir = img.sector(e.dirSector).subspan(e.offset, 32);
+  dir[21] = static_cast<std::uint8_t>(side.first.track);
+  dir[22] = static_cast<std::uint8_t>(side.first.sector);
+  dir[23] = 60;
+  img.sector(side.dirSector)[side.offset + 2] = 0; // only the relative file owns it now
+  const int freeBefore = fs.blocksFree();
+
+  auto rel = fs.find(pet("records"));
+  ASSERT_TRUE(rel);
+  EXPECT_EQ(rel->typeName(), "rel");
+  EXPECT_EQ(rel->recordLength, 60);
+  EXPECT_EQ(rel->sideSectors, side.first);
+  fs.remove(*rel);
+  EXPECT_EQ(fs.blocksFree(), freeBefore + 3 + 1);
+  EXPECT_NO_THROW(fs.checkBam());
 }
 
 } // namespace

@@ -24,6 +24,8 @@ struct DirEntry {
   Bytes name; // PETSCII, without the 0xA0 padding
   TrackSector first;
   std::uint16_t blocks = 0;
+  TrackSector sideSectors;      // relative files: first side sector
+  std::uint8_t recordLength = 0; // relative files
 
   int typeBits() const { return typeByte & 0x07; }
   bool closed() const { return typeByte & kClosedFlag; }

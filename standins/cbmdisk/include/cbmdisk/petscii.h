@@ -26,7 +26,8 @@ Bytes nameFromField(std::span<const std::uint8_t> field);
 // A name as a 16-byte field: cut to 16 bytes, padded with 0xA0.
 Bytes nameToField(std::span<const std::uint8_t> name);
 
-// CBM DOS name patterns: "?" stands for one character, "*" for any rest.
+// CBM DOS name patterns: "?" stands for one character, "*" for any rest. Only the
+// first 16 characters of a pattern count, as only 16 of a name are stored.
 bool matchesPattern(std::span<const std::uint8_t> pattern, std::span<const std::uint8_t> name);
 
 } // namespace cbm

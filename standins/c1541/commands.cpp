@@ -1,0 +1,208 @@
+#include "commands.h"
+#include "arguments.h"
+
+#include "cbmdisk/cbmdisk.h"
+
+namespace c1541 {
+
+using namespace cbm;
+
+namespace {
+
+constexpr std::size_t kMaxPcFileBytes = 16u << 20; // more than any disk holds
+
+void printInfo(Session& s, int unit) {
+  const auto& img = s.image(unit);
+  auto checks = inspect(img);
+  s.out << "Inspecting unit " << unit << ":\n";
+  int failed = 0;
+  for (const auto& c : checks) {
+    s.out << "  " << c.what << ": " << (c.ok ? "ok, " : "FAILED, ") << c.detail << '\n';
+    failed += !c.ok;
+  }
+  s.out << (failed ? std::to_string(failed) + " checks failed." : std::string("All checks passed.")) << '\n';
+  s.out << '\n' << "Description:" << '\n';
+
+  std::string container(containerName(img.container()));
+  s.out << "Format: " << (container.empty() ? std::string(formatName(img.format())) : container) << " ("
+        << describeFormat(img.format()) << ")\n";
+  s.out << "Error bytes: " << (img.hasErrorBytes() ? "yes" : "no") << '\n';
+  auto fs = Filesystem(s.image(unit));
+  auto header = fs.header();
+  s.out << "Disk name: \"" << header.asciiName() << "\"\n";
+  s.out << "ID: " << header.asciiId().substr(0, 2) << '\n';
+  s.out << "DOS type: " << header.asciiId().substr(3, 2) << '\n';
+  try {
+    s.out << "Files: " << fs.directory().size() << '\n';
+  } catch (const DiskError& e) {
+    s.out << "Files: unreadable (" << e.what() << ")\n";
+  }
+  s.out << "Blocks free: " << fs.blocksFree() << '\n';
+}
+
+void cmdList(Session& s, Args a) {
+  Filesystem fs(s.image(8));
+  std::vector<std::string> lines;
+  try {
+    lines = a.empty() ? directoryListing(fs) : directoryListing(fs, asciiToPetscii(unquote(a[0])));
+  } catch (const DiskError& e) {
+    throw Failure(s.path(8) + ": " + e.what());
+  }
+  for (const auto& line : lines) s.out << line << '\n';
+}
+
+void cmdInfo(Session& s, Args) {
+  s.image(8); // fail before the inspection lines when the image cannot be read
+  printInfo(s, 8);
+}
+
+void cmdRead(Session& s, Args a) {
+  Filesystem fs(s.image(8));
+  auto found = resolveNames(fs, a.first(1), false).front();
+  if (found.matches.empty()) throw Failure("62, FILE NOT FOUND,00,00: " + found.name);
+  const auto& e = found.matches.front();
+  Bytes data;
+  try {
+    data = fs.readFile(e);
+  } catch (const DiskError& err) {
+    throw Failure(e.asciiName() + ": " + err.what());
+  }
+  std::string target = a.size() > 1 ? unquote(a[1]) : pcNameFor(e.asciiName());
+  writeHostFile(target, data);
+  s.out << "Read \"" << e.asciiName() << "\" (" << data.size() << " bytes) into " << target << '\n';
+}
+
+void cmdWrite(Session& s, Args a) {
+  std::string pcFile = unquote(a[0]);
+  auto [name, type] = splitNameAndType(a.size() > 1 ? a[1] : cbmNameFor(pcFile));
+  Bytes data = readHostFile(pcFile, kMaxPcFileBytes);
+  Filesystem fs(s.image(8));
+  auto entry = fs.writeFile(asciiToPetscii(name), type, data);
+  s.save(8);
+  s.out << "Wrote " << pcFile << " as \"" << entry.asciiName() << "\" " << entry.typeName() << ", " << entry.blocks
+        << " blocks\n";
+}
+
+void cmdDelete(Session& s, Args a) {
+  Filesystem fs(s.image(8));
+  std::vector<std::string> failures;
+  int deleted = 0;
+  for (const auto& r : resolveNames(fs, a, true)) {
+    if (r.matches.empty()) failures.push_back("62, FILE NOT FOUND,00,00: " + r.name);
+    for (const auto& e : r.matches) {
+      try {
+        fs.remove(e);
+        ++deleted;
+        s.out << "Deleted \"" << e.asciiName() << "\"\n";
+      } catch (const DiskError& err) {
+        failures.push_back(err.what());
+      }
+    }
+  }
+  if (deleted) s.save(8);
+  if (!failures.empty()) {
+    std::string all;
+    for (const auto& f : failures) all += (all.empty() ? "" : "; ") + f;
+    throw Failure(all);
+  }
+}
+
+void cmdRename(Session& s, Args a) {
+  Filesystem fs(s.image(8));
+  auto found = resolveNames(fs, a.first(1), false).front();
+  if (found.matches.empty()) throw Failure("62, FILE NOT FOUND,00,00: " + found.name);
+  fs.rename(found.matches.front(), asciiToPetscii(unquote(a[1])));
+  s.save(8);
+  s.out << "Renamed \"" << found.matches.front().asciiName() << "\" to \"" << unquote(a[1]) << "\"\n";
+}
+
+void cmdName(Session& s, Args a) {
+  auto [name, id] = splitNameAndId(a[0]);
+  Filesystem fs(s.image(8));
+  std::optional<Bytes> idBytes;
+  if (id) idBytes = asciiToPetscii(*id);
+  fs.setHeader(asciiToPetscii(name), idBytes);
+  s.save(8);
+}
+
+struct FormatType {
+  std::string_view name;
+  DiskFormat format;
+  Container container;
+};
+constexpr FormatType kFormatTypes[] = {
+    {"d64", DiskFormat::D64, Container::Plain}, {"g64", DiskFormat::D64, Container::G64},
+    {"x64", DiskFormat::D64, Container::X64},   {"d71", DiskFormat::D71, Container::Plain},
+    {"d81", DiskFormat::D81, Container::Plain}, {"d80", DiskFormat::D80, Container::Plain},
+    {"d82", DiskFormat::D82, Container::Plain},
+};
+
+void cmdFormat(Session& s, Args a) {
+  auto [name, id] = splitNameAndId(a[0]);
+  std::string typeName = unquote(a[1]);
+  for (auto& c : typeName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const FormatType* type = nullptr;
+  for (const auto& row : kFormatTypes)
+    if (row.name == typeName) type = &row;
+  if (!type) throw Failure("unknown image type \"" + typeName + "\" (d64, g64, x64, d71, d81, d80 or d82)");
+  if (a.size() > 2) s.attach(8, unquote(a[2]));
+  if (s.path(8).empty()) throw Failure("-format needs the name of the image file");
+  DiskImage img(type->format, type->container);
+  Filesystem::format(img, asciiToPetscii(name), asciiToPetscii(id.value_or("")));
+  s.replace(8, std::move(img));
+  s.save(8);
+  s.out << "Formatted " << s.path(8) << " as " << type->name << " \"" << name << "\"\n";
+}
+
+// "-copy name... destination": the destination "@9:" (or "@9:newname") is the
+// image on unit 9; without "@" it is a new name on unit 8.
+void cmdCopy(Session& s, Args a) {
+  std::string dest = unquote(a.back());
+  int destUnit = 8;
+  std::string destName = dest;
+  if (dest.size() >= 3 && dest[0] == '@' && dest[2] == ':') {
+    destUnit = dest[1] - '0';
+    destName = dest.substr(3);
+  }
+  auto sources = a.first(a.size() - 1);
+  Filesystem from(s.image(8));
+  auto resolved = resolveNames(from, sources, false);
+  if (resolved.size() > 1 && !destName.empty()) throw Failure("several files cannot be copied to one name");
+  Filesystem to(s.image(destUnit));
+  const Bytes before = s.image(destUnit).toBytes();
+  try {
+    for (const auto& r : resolved) {
+      if (r.matches.empty()) throw Failure("62, FILE NOT FOUND,00,00: " + r.name);
+      const auto& e = r.matches.front();
+      if (e.typeBits() == static_cast<int>(FileType::Rel))
+        throw Failure(e.asciiName() + ": relative files cannot be copied");
+      auto data = from.readFile(e);
+      auto name = destName.empty() ? e.name : asciiToPetscii(destName);
+      to.writeFile(name, static_cast<FileType>(e.typeBits()), data);
+      s.out << "Copied \"" << e.asciiName() << "\" to unit " << destUnit << '\n';
+    }
+  } catch (...) {
+    s.replace(destUnit, DiskImage::fromBytes(before)); // all or nothing
+    throw;
+  }
+  s.save(destUnit);
+}
+
+void cmdAttach(Session& s, Args a) { s.attach(8, unquote(a[0])); }
+
+constexpr Command kCommands[] = {
+    {"-list", 0, 1, cmdList},          {"-dir", 0, 1, cmdList},         {"-info", 0, 0, cmdInfo},
+    {"-read", 1, 2, cmdRead},          {"-write", 1, 2, cmdWrite},      {"-delete", 1, kAnyCount, cmdDelete},
+    {"-rename", 2, 2, cmdRename},      {"-name", 1, 1, cmdName},        {"-format", 2, 3, cmdFormat},
+    {"-copy", 2, kAnyCount, cmdCopy},  {"-attach", 1, 1, cmdAttach},
+};
+
+} // namespace
+
+const Command* commandNamed(std::string_view word) {
+  for (const auto& c : kCommands)
+    if (c.name == word) return &c;
+  return nullptr;
+}
+
+} // namespace c1541
