@@ -5,6 +5,10 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 scripts/build.sh
 cd build/dist
+# Without arguments the program opens with the demo image in the left pane.
+if [ $# -eq 0 ] && [ -f demo/diskferry-demo.d64 ]; then
+  set -- demo/diskferry-demo.d64
+fi
 if [ ! -x ./diskferry ]; then
   echo "Built. The program folder is $PWD"
   exit 0

@@ -308,6 +308,15 @@ void TForm1::setCommandVisible(const QString& name, bool visible)
         item(name)->setVisible(visible);
 }
 
+void TForm1::setCommandChecked(const QString& name, bool checked)
+{
+    QAction* a = item(name);
+    a->setCheckable(true);
+    a->setChecked(checked);
+}
+
+bool TForm1::commandChecked(const QString& name) { return item(name)->isChecked(); }
+
 void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);

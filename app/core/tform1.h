@@ -13,11 +13,17 @@
 //   * Handlers are declared below in one section per subsystem and defined in
 //     app/<subsystem>/tform1_<topic>.cpp. Declare a handler in your section
 //     when you define it; bind it to its controls only once it is defined.
+//   * Handlers of checkable items that toggle the check mark themselves
+//     (zeigeCMD1Click, HalteCMDoffen1Click, AutomUpdateaus1Click, ...) expect
+//     the item's state before the click: bind them so that Qt's own toggle
+//     does not come first (e.g. a non-checkable trigger that the handler checks).
 
 #include "core/mainstate.h"
 
 #include <QMainWindow>
 #include <QStringList>
+
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -33,6 +39,8 @@ class QProgressBar;
 class QShowEvent;
 class QToolButton;
 
+// True when the output of "instcbm --check" holds the configuration error line.
+bool hasOpenCbmConfigError(const QStringList& checkOutput);
 
 class TForm1 : public QMainWindow, public df::MainState {
     Q_OBJECT
@@ -51,6 +59,9 @@ public:
     void setCommandEnabled(const QString& name, bool enabled);
     bool commandEnabled(const QString& name);
     void setCommandVisible(const QString& name, bool visible);
+    // Sets the check mark of a menu item (the item becomes checkable).
+    void setCommandChecked(const QString& name, bool checked);
+    bool commandChecked(const QString& name);
 
     // Outer window size as the design gives it (783/391 wide, 505/715 high);
     // the client area is what lies inside the frame and the menu bar.
@@ -120,8 +131,17 @@ public slots:
     // Runs the closing procedure; false when the user chose to keep the window open.
     bool FormClose();
     void CBM4WinAusClick();
+    // Creation step: "instcbm --check" through a script and the marker program.
+    void checkOpenCbm();
+    // First show: the stored options go to the controls of the other windows
+    // (found by their design names, so a window without the control is skipped).
+    void handOptionsToWindows();
     // Lists in FontColour on BackColour; disk-name and blocks-free lines inverse.
     void applyColours();
+    // The pane's colours with the given text colours (colour texts).
+    void paintPane(bool right, const QString& listText, const QString& lineText);
+    // Hides a pane's texts while it loads (each in its background's colour).
+    void showPaneTexts(bool right, bool visible);
     void ButtonEinstellungenClick();
 
     // ==================================================================
@@ -175,7 +195,18 @@ public slots:
     // ==================================================================
     // Handlers — image: loading, saving, info, file browser (app/image/)
     // ==================================================================
+    void D64DIRClick();
+    // Loads the image at `path` into the left pane as if chosen in the open
+    // dialog (the program's command line names one).
+    void openImage(const QString& path);
+    void SpeedButton2Click();
+    void Aktualisieren1Click();
+    void AutomUpdateaus1Click();
+    void AutomUpdateaus2Click();
+    void ListBox1Click();
     void Imagespeichern1Click();
+    // Enables the left image's commands by ImageType (also after Save As).
+    void enableByImageType();
 
     // ==================================================================
     // Handlers — drive: detection, floppy directory, transfers, format (app/drive/)
@@ -198,6 +229,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The image loader; without a path it asks with the open dialog.
+    void runImageLoader(const std::optional<QString>& givenPath);
+    // Empties the pane after a failed load and leaves the operation.
+    void failLoad(bool right, const QString& leftPathBefore, const QString& leftNameBefore);
     void buildPanes();
     void buildBottomBar();
     void buildOverlay();

@@ -4,13 +4,13 @@
 #include "core/bilingual.h"
 #include "core/forms.h"
 #include "core/prompts.h"
+#include "core/scriptrunner.h"
 #include "drive/tformcbmformat.h"
 #include "drive/tformtransferwahl.h"
 #include "drive/tformwarnung.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -85,12 +85,12 @@ void TForm1::CheckBoxCMDClick()
             return;
         }
         setLogFileBoxesUsable(false);
-        item(QStringLiteral("zeigeCMD1"))->setChecked(true);
+        setCommandChecked(QStringLiteral("zeigeCMD1"), true);
         CheckBoxHalteCMD->setEnabled(true);
         item(QStringLiteral("HalteCMDoffen1"))->setEnabled(true);
     } else {
         ConsoleShowMode = 0;
-        item(QStringLiteral("zeigeCMD1"))->setChecked(false);
+        setCommandChecked(QStringLiteral("zeigeCMD1"), false);
         CheckBoxHalteCMD->setEnabled(false);
         item(QStringLiteral("HalteCMDoffen1"))->setEnabled(false);
         setLogFileBoxesUsable(true);
@@ -99,9 +99,8 @@ void TForm1::CheckBoxCMDClick()
 
 void TForm1::zeigeCMD1Click()
 {
-    QAction* menuItem = item(QStringLiteral("zeigeCMD1"));
-    menuItem->setChecked(!menuItem->isChecked());
-    CheckBoxCMD->setChecked(menuItem->isChecked());
+    setCommandChecked(QStringLiteral("zeigeCMD1"), !commandChecked(QStringLiteral("zeigeCMD1")));
+    CheckBoxCMD->setChecked(commandChecked(QStringLiteral("zeigeCMD1")));
     CheckBoxCMDClick();
 }
 
@@ -113,14 +112,13 @@ void TForm1::CheckBoxHalteCMDClick()
                         PromptAnswer::No) != PromptAnswer::Yes)
             CheckBoxHalteCMD->setChecked(false);
     }
-    item(QStringLiteral("HalteCMDoffen1"))->setChecked(CheckBoxHalteCMD->isChecked());
+    setCommandChecked(QStringLiteral("HalteCMDoffen1"), CheckBoxHalteCMD->isChecked());
 }
 
 void TForm1::HalteCMDoffen1Click()
 {
-    QAction* menuItem = item(QStringLiteral("HalteCMDoffen1"));
-    menuItem->setChecked(!menuItem->isChecked());
-    CheckBoxHalteCMD->setChecked(menuItem->isChecked());
+    setCommandChecked(QStringLiteral("HalteCMDoffen1"), !commandChecked(QStringLiteral("HalteCMDoffen1")));
+    CheckBoxHalteCMD->setChecked(commandChecked(QStringLiteral("HalteCMDoffen1")));
     CheckBoxHalteCMDClick();
 }
 
@@ -133,8 +131,7 @@ bool TForm1::holdConsoleOpen() const
 
 void TForm1::requestAbort()
 {
-    // Leaves the abort marker in the tools folder; a running wait sees it.
-    QFile marker(ToolsFolder + QStringLiteral("/abort.tmp"));
-    if (marker.open(QIODevice::WriteOnly))
-        marker.close();
+    // During an operation the tools folder is current: the abort marker lands
+    // there, and the marker program ends a running marker wait.
+    df::requestAbort();
 }

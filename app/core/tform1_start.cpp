@@ -1,24 +1,26 @@
 // Start and stop of the main window: creation, first show, Exit and closing.
 #include "core/tform1.h"
 
+#include "core/allforms.h"
 #include "core/bilingual.h"
 #include "core/cbmfont.h"
-#include "core/flagstrings.h"
-#include "core/forms.h"
-#include "core/prompts.h"
 #include "core/colourtext.h"
+#include "core/flagstrings.h"
+#include "core/prompts.h"
+#include "core/scriptrunner.h"
 #include "core/settingsfile.h"
 #include "core/settingsstate.h"
-#include "core/tformeinstellungen.h"
-#include "core/scriptrunner.h"
 
-#include <QDir>
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
-#include <QFile>
+#include <QSpinBox>
 
 using namespace df;
 
@@ -31,7 +33,76 @@ const QString kCaptionSuffix64 = QStringLiteral("                    - 64Bit Sys
 const QString kCaptionSuffix32 =
     QStringLiteral("                    - 32Bit System (regardless of CPU type) only -");
 
+const Bilingual kCheckNotPerformed{
+    QStringLiteral("Unable to perform CBM4win version check!"),
+    QStringLiteral("Die Versionsprüfung von CBM4Win konnte nicht durchgeführt werden!")};
+const Bilingual kCheckGaveUp{
+    QStringLiteral("The CBM4win version check did not finish and was given up.\n\rFloppy commands may not work."),
+    QStringLiteral("Die Versionsprüfung von CBM4Win wurde nicht beendet und abgebrochen.\n\rLaufwerksbefehle funktionieren eventuell nicht.")};
+const Bilingual kInstallQuestion{
+    QStringLiteral("Could not found a valid   CBM4Win 0.4.2   installation!\n\r(This check can be turned off in the "
+                   "[Settings])\n\r \n\rDo you wish to install CBM4Win 0.4.2 now (default LPT1) ?"),
+    QStringLiteral("Es konnte keine gültige Installation von   CBM4Win 0.4.2   gefunden werden!\n\rBenötigt wird die "
+                   "Version 0.4.2. Diese Version ist im Download von Diskferry bereits enthalten.\n\r(Diese Abfrage "
+                   "kann in [Einstellungen] deaktiviert werden)\n\r \n\rSoll CBM4Win jetzt installiert werden "
+                   "(standard LPT1) ?")};
+const Bilingual kRestartNeeded{
+    QStringLiteral("Diskferry needs to be resarted! \n\r \n\rIt might be possible that you have to restart Windows "
+                   "as well, if the floppy disk drive will be not detected automatically."),
+    QStringLiteral("Diskferry muss jetzt neu gestartet werden!\n\r \n\rEventuell ist auch ein Neustart des Rechners "
+                   "nötig, wenn das Laufwerk nicht gleich erkannt wird.")};
+const QString kConfigErrorLine = QStringLiteral("*** There were errors in the current configuration.");
+
+// The start-up checks wait for their script a while, not for ever: a check
+// tool or marker program that never runs must not keep the program from starting.
+constexpr int kStartupCheckBoundMs = 60 * 1000;
+
+QString inLanguage(const QString& language, const Bilingual& text) { return pick(language, text).value_or(text.us); }
+
+// Runs a handler of another window by name when that window has it as a
+// slot; windows whose handler has not come yet are skipped.
+void runHandler(QObject* window, const char* handler)
+{
+    if (window && window->metaObject()->indexOfMethod(QByteArray(handler) + "()") >= 0)
+        QMetaObject::invokeMethod(window, handler, Qt::DirectConnection);
+}
+
+// Sets a check box or radio button of a secondary window by its name.
+void check(QWidget* window, const char* control, bool on)
+{
+    if (!window)
+        return;
+    if (auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(control)))
+        button->setChecked(on);
+}
+
+void checkWhenTrue(QWidget* window, const char* control, const QString& option)
+{
+    if (isTrue(option))
+        check(window, control, true);
+}
+
+// Runs a two-line start-up script ending in the marker program and waits for
+// the marker. `onTick` sees the tick count. False when the wait gave up.
+bool runStartupScript(const QStringList& commands, int tickMs, const TickHook& onTick = {})
+{
+    Script script(commands);
+    if (!script.write() || !startScript(kScriptName, Window::Hidden))
+        return false;
+    const WaitResult result = waitForMarker(tickMs, onTick, kStartupCheckBoundMs);
+    killAll(kMarkerProgram);
+    return result == WaitResult::Done;
+}
+
 } // namespace
+
+bool hasOpenCbmConfigError(const QStringList& checkOutput)
+{
+    for (const QString& line : checkOutput)
+        if (line.compare(kConfigErrorLine, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 void TForm1::FormCreate()
 {
@@ -41,7 +112,10 @@ void TForm1::FormCreate()
     QDir::setCurrent(ToolsFolder);
 
     QFile::remove(QStringLiteral("flag.tmp"));
-    registerCbmFont(ToolsFolder + '/' + kCbmFontFile);
+    if (registerCbmFont(ToolsFolder + '/' + kCbmFontFile)) {
+        for (QWidget* w : std::initializer_list<QWidget*>{DiskName, ListBox1, BlockFree, DiskName2, ListBox2, BlockFree2})
+            w->setFont(cbmFont());   // measured again with the registered font
+    }
 
     // Packaging markers: only their presence counts, both may be there.
     QString caption = windowTitle();
@@ -54,7 +128,9 @@ void TForm1::FormCreate()
     // A missing or short settings file is reported and start-up goes on with
     // the first-run values in place of what is missing.
     takeStoredSettings(*this, loadSettingsAtStart(ToolsFolder + '/' + kSettingsFileName).values);
-    item(Language == QLatin1String("us") ? QStringLiteral("English1") : QStringLiteral("Deutsch1"))->setChecked(true);
+    setCommandChecked(Language == QLatin1String("us") ? QStringLiteral("English1") : QStringLiteral("Deutsch1"), true);
+
+    checkOpenCbm();
 
     DriveDetection = QStringLiteral("auto");
     applyColours();
@@ -69,28 +145,121 @@ void TForm1::FormCreate()
     Busy = 0;
 }
 
+void TForm1::checkOpenCbm()
+{
+    if (Busy != 0)
+        return;
+    Busy = 1;
+    bool warned = false;
+    const bool finished = runStartupScript(
+        {QStringLiteral("instcbm --check > aus.txt"), kMarkerProgram}, 250, [&](int tick) {
+            if (tick == 8 && !warned) {
+                warned = true;
+                showMessage(QStringLiteral("Warning!"), inLanguage(Language, kCheckNotPerformed), PromptIcon::Warning);
+            }
+        });
+    if (!finished) {
+        if (!warned)
+            showMessage(QStringLiteral("Warning!"), inLanguage(Language, kCheckNotPerformed), PromptIcon::Warning);
+        showMessage(QStringLiteral("Warning!"), inLanguage(Language, kCheckGaveUp), PromptIcon::Warning);
+    }
+
+    if (auto lines = readAnsiLines(QStringLiteral("aus.txt")))
+        ListBox4 = *lines;
+    deleteRetrying(QStringLiteral("aus.txt"), 5);
+    deleteRetrying(kScriptName, 5);
+
+    const bool configError = hasOpenCbmConfigError(ListBox4);
+    if (configError)
+        OpenCbmConfigError = 1;
+    if (isTrue(CheckOpenCbmAtStart) && configError) {
+        const PromptAnswer answer = showMessage(QStringLiteral("CBM4Win 0.4.2 check"), inLanguage(Language, kInstallQuestion),
+                                                PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes);
+        if (answer == PromptAnswer::Yes) {
+            runStartupScript({QStringLiteral("instcbm --lpt=1"), kMarkerProgram}, 5);
+            raise();
+            activateWindow();
+            showMessage(QStringLiteral("CBM4Win Installation!"), inLanguage(Language, kRestartNeeded));
+            OpenCbmConfigError = 0;
+            deleteRetrying(kFlagFile, 5);
+        }
+        raise();
+        activateWindow();
+    }
+}
+
 void TForm1::FormShow()
 {
     if (OpenCbmConfigError == 1)
         CBM4WinAusClick();
     applyColours();
+    ButtonSpracheClick();
+
+    SavedFolder = currentFolder();
+    setCurrentFolder(ToolsFolder);   // the tools folder stays current after start-up
+    killAll(kMarkerProgram);         // left over from an earlier run
+
+    applyStoredViewOptions();
+    handOptionsToWindows();
+}
+
+void TForm1::handOptionsToWindows()
+{
+    checkWhenTrue(FormWarnung, "CheckBoxFormatieren", FormatBeforeWrite);
+    checkWhenTrue(FormTransferWahl, "CheckBoxLogFile", ShowReadLog);
+    checkWhenTrue(FormWarnung, "CheckBoxLogFile", ShowWriteLog);
+    if (WriteTool == QLatin1String("NibTool")) {
+        check(FormWarnung, "RadioButtonNibTools", true);
+        runHandler(FormWarnung, "RadioButtonNibToolsClick");
+    }
+    if (ReadTool != QLatin1String("CBM4Win"))
+        check(FormTransferWahl, "RadioButtonnibtools", true);
+    runHandler(FormTransferWahl, "RadioButtonCBM4WinClick");
+    if (FormEinstellungen)
+        if (auto* edit = FormEinstellungen->findChild<QLineEdit*>(QStringLiteral("EditTextEditor")))
+            edit->setText(TextEditorPath);
+    if (FormatTracks == QLatin1String("extended"))
+        check(FormCBMFormat, "RadioButton40", true);
+    checkWhenTrue(FormCBMFormat, "CheckBoxLogFile", FormatShowLog);
+    checkWhenTrue(FormCBMFormat, "CheckBox2", FormatOriginalPattern);
+    checkWhenTrue(FormCBMFormat, "CheckBox3", FormatDemagnetize);
+    checkWhenTrue(FormCBMFormat, "CheckBox4", FormatNoBump);
+    checkWhenTrue(FormCBMFormat, "CheckBox1", FormatVerify);
+    if (FormCBMFormat)
+        if (auto* retries = FormCBMFormat->findChild<QSpinBox*>(QStringLiteral("UpDown1")))
+            retries->setValue(FormatRetries.toInt());
+    checkWhenTrue(FormEinstellungen, "CheckBoxOnlyCBM4Win", OnlyOpenCbm);
+    check(FormBASICEditor, "CheckBoxSyntax", isTrue(BasicSyntaxHighlight));
 }
 
 void TForm1::applyColours()
 {
-    const QColor fore = colourFromText(FontColour).value_or(QColor(0x80, 0x8b, 0xd2));
-    const QColor back = colourFromText(BackColour).value_or(QColor(0x22, 0x3c, 0x99));
+    paintPane(false, FontColour, BackColour);
+    paintPane(true, FontColour, BackColour);
+}
+
+void TForm1::paintPane(bool right, const QString& listText, const QString& lineText)
+{
+    const auto colour = [](const QString& text, QColor fallback) { return colourFromText(text).value_or(fallback); };
+    const QColor fore = colour(FontColour, QColor(0x80, 0x8b, 0xd2));
+    const QColor back = colour(BackColour, QColor(0x22, 0x3c, 0x99));
     const auto paint = [](QWidget* w, const QColor& text, const QColor& base) {
         QPalette p = w->palette();
         p.setColor(QPalette::Base, base);
         p.setColor(QPalette::Text, text);
         w->setPalette(p);
     };
-    paint(ListBox1, fore, back);
-    paint(ListBox2, fore, back);
-    // Disk name and blocks free are shown in reverse video.
-    for (QWidget* line : std::initializer_list<QWidget*>{DiskName, BlockFree, DiskName2, BlockFree2})
-        paint(line, back, fore);
+    // The lists in the text colour on the background colour; the disk name and
+    // blocks free in reverse video.
+    paint(right ? ListBox2 : ListBox1, colour(listText, fore), back);
+    paint(right ? DiskName2 : DiskName, colour(lineText, back), fore);
+    paint(right ? BlockFree2 : BlockFree, colour(lineText, back), fore);
+}
+
+void TForm1::showPaneTexts(bool right, bool visible)
+{
+    // Hidden: each text in the colour of its own background.
+    paintPane(right, visible ? FontColour : BackColour, visible ? BackColour : FontColour);
 }
 
 // The shared question about unsaved changes of the left image (Exit, closing).

@@ -1,9 +1,12 @@
 // The image tool's listing turned into the pane's lines.
 #include "image/dirlisting.h"
+#include "support/listlines.h"
 
 #include <gtest/gtest.h>
 
 using namespace df;
+using df::test::paneLine;
+using df::test::toolLine;
 
 namespace {
 
@@ -14,21 +17,6 @@ QStringList withMessages(const QStringList& rest)
     for (int i = 1; i <= 13; ++i)
         lines << QStringLiteral("message %1").arg(i);
     return lines + rest;
-}
-
-// A file line as the tool prints it: block count in columns 1-5, the quoted
-// name from column 7 in a field of 19, a blank or "*" in column 26, the type
-// in columns 27-29 and "<" for a locked file.
-QString toolLine(int blocks, const QString& name, const QString& type, QChar open = ' ', const QString& lock = {})
-{
-    return QString::number(blocks).leftJustified(6) + ('"' + name + '"').leftJustified(19) + open + type + lock;
-}
-
-// The pane's 27-character line: count in 4, a blank, the quoted name in 18,
-// then the open mark and the type.
-QString paneLine(int blocks, const QString& name, const QString& type, QChar open = ' ')
-{
-    return QString::number(blocks).leftJustified(4) + ' ' + ('"' + name + '"').leftJustified(18) + open + type;
 }
 
 struct ListingCase {

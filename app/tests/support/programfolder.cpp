@@ -44,9 +44,17 @@ ProgramFolder::ProgramFolder(Tools tools)
             copyTree(built + QStringLiteral("/bin"), toolsPath());
     }
     QDir().mkpath(toolsPath());
+    if (tools == Tools::Startup) {
+        for (const char* name : {"CBM Diskferry.ttf", "dfcmd", "DiskferryFlag.com", "instcbm"}) {
+            const QString from = builtProgramFolder() + QStringLiteral("/bin/") + QString::fromLatin1(name);
+            if (QFile::copy(from, tool(QString::fromLatin1(name))))
+                QFile::setPermissions(tool(QString::fromLatin1(name)), QFile::permissions(from) | QFile::WriteOwner);
+        }
+    }
     // Every test starts from the shipped settings, whatever the last run of
     // the built program left in its tools folder.
-    write(QStringLiteral("bin/") + kSettingsFileName, encodeSettingsFile(firstRunSettings()));
+    if (tools != Tools::Empty)
+        write(QStringLiteral("bin/") + kSettingsFileName, encodeSettingsFile(firstRunSettings()));
     QDir::setCurrent(dir_.path());
 }
 

@@ -10,10 +10,11 @@ namespace df::test {
 
 class ProgramFolder {
 public:
-    // None: only the first-run settings file of the build; FromBuild: the whole
-    // built tools folder; Empty: nothing at all.
-    enum class Tools { None, FromBuild, Empty };
-    explicit ProgramFolder(Tools tools = Tools::None);
+    // Startup: what start-up needs from the built tools folder (settings file,
+    // font, command interpreter, marker program, OpenCBM installer);
+    // FromBuild: the whole built tools folder; Empty: nothing at all.
+    enum class Tools { Startup, FromBuild, Empty };
+    explicit ProgramFolder(Tools tools = Tools::Startup);
     ~ProgramFolder();
 
     QString path() const { return dir_.path(); }

@@ -1,0 +1,197 @@
+// Program start: the settings file, the marker files, the OpenCBM check and
+// the first show.
+#include "core/allforms.h"
+#include "core/flagstrings.h"
+#include "core/settingsfile.h"
+#include "support/programfolder.h"
+#include "support/scriptedprompter.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace df;
+using namespace df::test;
+
+namespace {
+
+QByteArray settingsWith(std::function<void(StoredSettings&)> change)
+{
+    StoredSettings values = firstRunSettings();
+    change(values);
+    return encodeSettingsFile(values);
+}
+
+TEST(Startup, GoodSettingsFileFillsTheStateRecord)
+{
+    ProgramFolder folder;
+    folder.write(QStringLiteral("bin/diskferry.ini"), settingsWith([](StoredSettings& v) {
+                     v.Language = QStringLiteral("de");
+                     v.ViceFolder = QStringLiteral("/opt/vice");
+                     v.SerialD64Seconds = 95;
+                     v.TransferMode = QStringLiteral("--transfer=parallel");
+                     v.FontColour = QStringLiteral("$000000FF");
+                     v.BackColour = QStringLiteral("$00FF0000");
+                 }));
+    ScriptedPrompter script;   // a good file: no message
+    FormSet forms;
+    EXPECT_EQ(Form1->Language, QStringLiteral("de"));
+    EXPECT_EQ(Form1->SerialD64Seconds, 95);
+    EXPECT_EQ(Form1->TransferMode, QStringLiteral("--transfer=parallel"));
+    EXPECT_EQ(Form1->X64Path, QStringLiteral("/opt/vice/x64"));
+    EXPECT_EQ(Form1->XpetPath, QStringLiteral("/opt/vice/xpet"));
+    EXPECT_TRUE(Form1->item(QStringLiteral("Deutsch1"))->isChecked());
+    EXPECT_FALSE(Form1->item(QStringLiteral("English1"))->isChecked());
+    // Colours are $00BBGGRR: the lists red on blue, the one-line fields inverse.
+    EXPECT_EQ(Form1->ListBox1->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(Form1->ListBox1->palette().color(QPalette::Base), QColor(Qt::blue));
+    EXPECT_EQ(Form1->DiskName->palette().color(QPalette::Text), QColor(Qt::blue));
+    EXPECT_EQ(Form1->BlockFree2->palette().color(QPalette::Base), QColor(Qt::red));
+    // The fixed start values.
+    EXPECT_EQ(Form1->ProgramFolder, folder.path());
+    EXPECT_EQ(Form1->ToolsFolder, folder.toolsPath());
+    EXPECT_EQ(Form1->ScriptPath, folder.path() + QStringLiteral("/bin/doit.bat"));
+    EXPECT_EQ(Form1->DriveDetection, QStringLiteral("auto"));
+    EXPECT_EQ(Form1->EmulatorMachine, QStringLiteral("64"));
+    EXPECT_EQ(Form1->LoadGivenImage, kNein);
+    EXPECT_EQ(Form1->Busy, 0);
+    EXPECT_EQ(QDir::currentPath(), folder.path()) << "creation ends in the program folder";
+    EXPECT_FALSE(QFile::exists(folder.tool(QStringLiteral("doit.bat"))));
+    EXPECT_FALSE(QFile::exists(folder.tool(QStringLiteral("aus.txt"))));
+}
+
+struct BadSettingsCase {
+    const char* name;
+    std::optional<QByteArray> file;   // nothing: no file at all
+    const char* messagePart;
+};
+
+void PrintTo(const BadSettingsCase& c, std::ostream* os) { *os << c.name; }
+
+class StartupWithBadSettings : public ::testing::TestWithParam<BadSettingsCase> {};
+
+TEST_P(StartupWithBadSettings, TellsTheUserAndStartsOnDefaults)
+{
+    const BadSettingsCase& c = GetParam();
+    ProgramFolder folder;
+    QFile::remove(folder.tool(QStringLiteral("diskferry.ini")));
+    if (c.file)
+        folder.write(QStringLiteral("bin/diskferry.ini"), *c.file);
+    ScriptedPrompter script;
+    script.expect(ExpectMessage{QString::fromLatin1(c.messagePart), PromptAnswer::Ok, {}});
+    FormSet forms;
+    EXPECT_NE(Form1, nullptr);
+    EXPECT_EQ(Form1->Language, firstRunSettings().Language);
+    EXPECT_EQ(Form1->SerialD64Seconds, firstRunSettings().SerialD64Seconds);
+    EXPECT_EQ(Form1->FontColour, firstRunSettings().FontColour);
+    ASSERT_FALSE(script.messages().empty());
+    EXPECT_TRUE(script.messages()[0].text.contains(QStringLiteral("diskferry.ini")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupWithBadSettings,
+    ::testing::Values(BadSettingsCase{"Missing", std::nullopt, "could not be read"},
+                      BadSettingsCase{"Short", QByteArray("[Pfad zu Vice Emulator]\r\n\r\n[Pfad]\r\n\r\n"), "62"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Startup, MarkerFilesAddTheirCaptionSuffixes)
+{
+    struct Row { bool has64, has32; const char* suffix; };
+    const Row rows[] = {
+        {false, false, ""},
+        {true, false, "                    - 64Bit System + 64Bit CPU only -"},
+        {false, true, "                    - 32Bit System (regardless of CPU type) only -"},
+        {true, true, "                    - 64Bit System + 64Bit CPU only -"
+                     "                    - 32Bit System (regardless of CPU type) only -"},
+    };
+    for (const Row& r : rows) {
+        ProgramFolder folder;
+        if (r.has64)
+            folder.write(QStringLiteral("bin/64bit"), "");
+        if (r.has32)
+            folder.write(QStringLiteral("bin/32bit"), "");
+        FormSet forms;
+        EXPECT_EQ(Form1->windowTitle().toStdString(), std::string("Diskferry v0.4e beta") + r.suffix);
+    }
+}
+
+TEST(OpenCbmCheck, FindsTheErrorLineInAnyLetterCase)
+{
+    const QString line = QStringLiteral("*** There were errors in the current configuration.");
+    EXPECT_TRUE(hasOpenCbmConfigError({QStringLiteral("x"), line}));
+    EXPECT_TRUE(hasOpenCbmConfigError({line.toLower()}));
+    EXPECT_FALSE(hasOpenCbmConfigError({line + QLatin1Char(' ')}));
+    EXPECT_FALSE(hasOpenCbmConfigError({QStringLiteral("The configuration is OK.")}));
+    EXPECT_FALSE(hasOpenCbmConfigError({}));
+}
+
+struct CheckCase {
+    const char* name;
+    const char* checkOutput;     // what our "instcbm --check" prints
+    const char* checkAtStart;    // settings value 5
+    bool asks;
+    PromptAnswer answer;
+    int configError;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenCbmCheckAtStart : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(OpenCbmCheckAtStart, AsksToInstallOnlyWhenConfiguredAndDisablesFloppyCommands)
+{
+    const CheckCase& c = GetParam();
+    ProgramFolder folder;
+    folder.write(QStringLiteral("bin/diskferry.ini"),
+                 settingsWith([&](StoredSettings& v) { v.CheckOpenCbmAtStart = QString::fromLatin1(c.checkAtStart); }));
+    // A check tool of the test's own that prints the given text.
+    QFile::remove(folder.tool(QStringLiteral("instcbm")));
+    folder.write(QStringLiteral("bin/instcbm"),
+                 QByteArray("#!/bin/sh\nif [ \"$1\" = --check ]; then printf '%s\\n' 'instcbm check' '")
+                     + c.checkOutput + "'; else echo installed > installed.txt; fi\n");
+    QFile::setPermissions(folder.tool(QStringLiteral("instcbm")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    ScriptedPrompter script;
+    if (c.asks) {
+        script.expect(ExpectMessage{QStringLiteral("Do you wish to install CBM4Win 0.4.2 now"), c.answer,
+                                    QStringLiteral("CBM4Win 0.4.2 check")});
+        if (c.answer == PromptAnswer::Yes)
+            script.expect(ExpectMessage{QStringLiteral("Diskferry needs to be resarted!"), PromptAnswer::Ok,
+                                        QStringLiteral("CBM4Win Installation!")});
+    }
+    FormSet forms;
+    EXPECT_EQ(Form1->OpenCbmConfigError, c.configError);
+    EXPECT_EQ(QFile::exists(folder.tool(QStringLiteral("installed.txt"))), c.answer == PromptAnswer::Yes);
+    Form1->FormShow();
+    EXPECT_EQ(Form1->commandEnabled(QStringLiteral("SpeedButtonReset")), c.configError == 0);
+    EXPECT_EQ(Form1->commandEnabled(QStringLiteral("LadeDirector1")), c.configError == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OpenCbmCheckAtStart,
+    ::testing::Values(
+        CheckCase{"Clean", "The configuration is OK.", "true", false, PromptAnswer::Ok, 0},
+        CheckCase{"ErrorAnswerNo", "*** There were errors in the current configuration.", "true", true,
+                  PromptAnswer::No, 1},
+        CheckCase{"ErrorLowerCaseAnswerNo", "*** there were errors in the current configuration.", "true", true,
+                  PromptAnswer::No, 1},
+        CheckCase{"ErrorAnswerYesInstalls", "*** There were errors in the current configuration.", "true", true,
+                  PromptAnswer::Yes, 0},
+        CheckCase{"ErrorButCheckOff", "*** There were errors in the current configuration.", "false", false,
+                  PromptAnswer::Ok, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Startup, FirstShowLeavesTheToolsFolderCurrent)
+{
+    ProgramFolder folder;
+    FormSet forms;
+    Form1->FormShow();
+    EXPECT_EQ(QDir::currentPath(), folder.toolsPath());
+    EXPECT_EQ(Form1->SavedFolder, folder.path());
+}
+
+} // namespace
