@@ -190,6 +190,8 @@ public:
     // check boxes run their handlers on every change, also when code sets
     // them, and the lists' cursors follow MauscursoralsHand1's mark.
     void buildMenusAndBars();
+    // First show: the browser area and the hand cursors as the settings say.
+    void applyStoredViewOptions();
 public slots:
 
     // ==================================================================

@@ -271,6 +271,14 @@ void TForm1::SpeedSelector1Click()
     }
 }
 
+void TForm1::applyStoredViewOptions()
+{
+    CheckBoxSpeedSelector->setChecked(isTrue(SpeedSelectorOpen));
+    CheckBoxSpeedSelectorClick();   // sizes the window also when the box kept its state
+    // Anything but "false", an empty value too, keeps the hand.
+    action(*this, "MauscursoralsHand1")->setChecked(isNotFalse(HandCursor));
+}
+
 // ---------------------------------------------------------------- cursors
 
 QCursor TForm1::handCursor(int slot)

@@ -234,6 +234,37 @@ TEST_F(ListMouse, LeftClickSelectsAsUsualAndClearsTheOtherList)
     EXPECT_TRUE(form.ListBox2->selectedItems().isEmpty());
 }
 
+struct StoredViewCase {
+    const char* name;
+    const char* speedSelectorOpen;
+    const char* handCursor;
+    int height;
+    bool hand;
+};
+
+class StoredViewSettings : public ::testing::TestWithParam<StoredViewCase> {};
+
+TEST_P(StoredViewSettings, AreTakenAtFirstShow)
+{
+    const StoredViewCase& c = GetParam();
+    TForm1 form;
+    form.SpeedSelectorOpen = QString::fromLatin1(c.speedSelectorOpen);
+    form.HandCursor = QString::fromLatin1(c.handCursor);
+    form.applyStoredViewOptions();
+    EXPECT_EQ(form.designHeight(), c.height);
+    EXPECT_EQ(df::menuItem(form, "SpeedSelector2")->isChecked(), c.height == 715);
+    EXPECT_EQ(df::menuItem(form, "MauscursoralsHand1")->isChecked(), c.hand);
+    EXPECT_EQ(form.ListBox1->cursor().shape(), c.hand ? Qt::BitmapCursor : Qt::ArrowCursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, StoredViewSettings,
+                         ::testing::Values(StoredViewCase{"BrowserShown", "true", "true", 715, true},
+                                           StoredViewCase{"BrowserOnlyForExactTrue", "True", "true", 505, true},
+                                           StoredViewCase{"NoHand", "false", "false", 505, false},
+                                           StoredViewCase{"EmptyKeepsTheHand", "false", "", 505, true},
+                                           StoredViewCase{"OtherTextKeepsTheHand", "false", "FALSE", 505, true}),
+                         caseName<StoredViewCase>);
+
 } // namespace
 
 namespace {
