@@ -64,7 +64,11 @@ class ScratchFolder : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    fs::remove_all(dir);
+    std::error_code ec;
+    fs::remove(dir.parent_path(), ec); // the run's folder, once its last test is gone
+  }
   std::string path(const std::string& name) const { return (dir / name).string(); }
 
   fs::path dir;

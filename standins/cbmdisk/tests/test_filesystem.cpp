@@ -179,3 +179,43 @@ TEST(RelativeFiles, DeleteFreesTheSideSectorsToo) {
 
 } // namespace
 } // namespace cbm
+
+#include <map>
+
+namespace cbm {
+namespace {
+
+// Many writes and deletes in a fixed order: no two files may end up sharing a
+// block, and every file must read back as written.
+TEST_P(EveryFormat, WritesAndDeletesInTurnKeepEveryFileIntact) {
+  auto img = fresh(GetParam().format, GetParam().container);
+  Filesystem fs(img);
+  std::map<std::string, Bytes> model;
+  std::uint32_t state = 12345;
+  auto next = [&] { return state = state * 1103515245u + 12345u, (state >> 8) & 0xFFFF; };
+  for (int step = 0; step < 120; ++step) {
+    if (!model.empty() && next() % 3 == 0) {
+      auto it = std::next(model.begin(), static_cast<long>(next() % model.size()));
+      fs.remove(*fs.find(pet(it->first)));
+      model.erase(it);
+    } else {
+      std::string name = "f" + std::to_string(step);
+      Bytes data = pattern(next() % 2500, static_cast<std::uint8_t>(step));
+      fs.writeFile(pet(name), FileType::Prg, data);
+      model[name] = data;
+    }
+  }
+  int used = 0;
+  for (const auto& [name, data] : model) {
+    auto e = fs.find(pet(name));
+    ASSERT_TRUE(e) << name;
+    EXPECT_EQ(fs.readFile(*e), data) << name;
+    used += e->blocks;
+  }
+  EXPECT_EQ(fs.directory().size(), model.size());
+  EXPECT_EQ(fs.blocksFree(), GetParam().blocksFree - used);
+  for (const auto& check : inspect(img)) EXPECT_TRUE(check.ok) << check.what << ": " << check.detail;
+}
+
+} // namespace
+} // namespace cbm
