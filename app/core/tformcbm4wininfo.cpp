@@ -1,6 +1,7 @@
 #include "core/tformcbm4wininfo.h"
 
 #include "core/bilingual.h"
+#include "core/centring.h"
 #include "core/forms.h"
 #include "core/tform1.h"
 
@@ -67,6 +68,7 @@ void TFormcbm4winInfo::showInfo(const QStringList& check, const QStringList& cbm
 
 void TFormcbm4winInfo::showEvent(QShowEvent* event)
 {
+    centreOn(*this, Form1);
     QDialog::showEvent(event);
     FormShow();
 }

@@ -2,6 +2,7 @@
 
 #include "core/allforms.h"
 #include "core/bilingual.h"
+#include "core/centring.h"
 #include "core/colourtext.h"
 #include "core/flagstrings.h"
 #include "core/listcolours.h"
@@ -270,6 +271,9 @@ TFormEinstellungen::TFormEinstellungen(QWidget* parent)
     grid->addWidget(GroupBox3, 2, 1);
     grid->addWidget(GroupBox2, 2, 2);
     grid->addWidget(Button1, 3, 2, Qt::AlignRight | Qt::AlignBottom);
+    grid->setColumnStretch(0, 2);   // room for the paths
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
     resize(936, 391);
 
     // The main window has read the settings before this window exists. The
@@ -291,6 +295,7 @@ void TFormEinstellungen::buildPaths()
     GroupBox5 = named(new QGroupBox(QStringLiteral(" Paths of  external tools/aplicationen "), this),
                       QStringLiteral("GroupBox5"));
     auto* grid = new QGridLayout(GroupBox5);
+    grid->setColumnStretch(1, 1);
     struct Row {
         const char* caption;
         QLineEdit* TFormEinstellungen::* edit;
@@ -317,6 +322,7 @@ void TFormEinstellungen::buildPaths()
         auto* edit = named(new QLineEdit(GroupBox5), QLatin1String(row.editName));
         edit->setReadOnly(true);
         auto* button = named(new QPushButton(QStringLiteral(". . ."), GroupBox5), QLatin1String(row.buttonName));
+        button->setFixedWidth(40);
         connect(button, &QPushButton::clicked, this, row.handler);
         this->*row.edit = edit;
         this->*row.button = button;
@@ -488,6 +494,7 @@ void TFormEinstellungen::buildAppearance()
 
 void TFormEinstellungen::showEvent(QShowEvent* event)
 {
+    centreOn(*this, Form1);
     QDialog::showEvent(event);
     FormShow();
 }
