@@ -73,7 +73,16 @@ public:
             break;
         case FileDialogKind::Save: {
             const QString start = r.proposedName.isEmpty() ? r.folder : r.folder + '/' + r.proposedName;
-            path = QFileDialog::getSaveFileName(parent, r.caption, start, r.filter);
+            if (r.defaultSuffix.isEmpty()) {
+                path = QFileDialog::getSaveFileName(parent, r.caption, start, r.filter);
+                break;
+            }
+            // The suffix is added before the dialog asks about overwriting.
+            QFileDialog dialog(parent, r.caption, start, r.filter);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setDefaultSuffix(r.defaultSuffix);
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                path = dialog.selectedFiles().constFirst();
             break;
         }
         case FileDialogKind::Folder:

@@ -28,6 +28,7 @@ struct FileRequest {
     QString folder;        // start folder
     QString filter;        // Qt filter string, e.g. "D64 image (*.d64);;All files (*)"
     QString proposedName;  // Save: proposed file name
+    QString defaultSuffix; // Save: extension added to a name typed without one
 };
 
 class Prompter {

@@ -214,6 +214,27 @@ WaitResult waitForToolExit(const QString& toolName, int tickMs, int boundMs)
     return WaitResult::TimedOut;
 }
 
+WaitResult runHiddenAndWait(const QString& parameterText, int tickMs, int boundMs)
+{
+    const pf::StartResult started = pf::startInterpreter(local(parameterText), pf::WindowMode::Hidden);
+    if (!started)
+        return WaitResult::Done;
+    const auto running = [pid = started.pid] {
+        for (const pf::ProcessInfo& p : pf::processSnapshot())
+            if (p.pid == pid)
+                return true;
+        return false;
+    };
+    const int budget = tickBudget(tickMs, boundMs);
+    for (int tick = 0; tick < budget; ++tick) {
+        runnerSleep(tickMs);
+        runnerProcessMessages();
+        if (!running())
+            return WaitResult::Done;
+    }
+    return WaitResult::TimedOut;
+}
+
 void fixedPause(const QString& script)
 {
     runnerSleep(500);

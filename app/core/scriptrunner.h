@@ -164,6 +164,11 @@ WaitResult waitForFlag(int tickMs, const TickHook& onTick = {}, int boundMs = kF
 //    exists. Ends after one tick when the tool is not (yet or any more) running.
 WaitResult waitForToolExit(const QString& toolName, int tickMs, int boundMs = kToolExitBoundMs);
 
+// 4a. Command end: runHidden, then ticks of `tickMs` (messages processed)
+//     until the started interpreter has ended, so the output file it
+//     redirected into is complete. Done at once when it could not start.
+WaitResult runHiddenAndWait(const QString& parameterText, int tickMs, int boundMs = kToolExitBoundMs);
+
 // 6. Fixed pause: 500 ms, then one delete of the script without retry.
 void fixedPause(const QString& script = kScriptName);
 

@@ -124,6 +124,17 @@ constexpr TextRow kTexts[] = {
     {"TForm1.msg.NoImageLoaded", " no image loaded ", " kein Image geladen "},
     {"TForm1.msg.NoDriveDetected", " no floppy disk drive detected ", " kein Laufwerk erkannt "},
     {"TForm1.msg.NotAvailableYet", "This command is not available yet.", "Dieser Befehl ist noch nicht verfügbar."},
+
+    // ---- Image saving, image information and the information windows ----
+    {"TForm1.msg.WorkingCopyMissing", "The working copy of the image (temp.d64) is missing.\n\rThe image was not saved; the image file is unchanged.",
+     "Die Arbeitskopie des Images (temp.d64) fehlt.\n\rDas Image wurde nicht gespeichert, die Image-Datei ist unverändert."},
+    {"TForm1.msg.ImageNotSaved", "Could not save the image to\n\r%1\n\rThe file there is unchanged.",
+     "Das Image konnte nicht gespeichert werden unter\n\r%1\n\rDie Datei dort ist unverändert."},
+    {"TForm1.msg.InfoNotRead", "Could not read the image information.", "Die Image-Information konnte nicht gelesen werden."},
+    {"TFormD64Info.Button1", "Close", "Schließen"},
+    {"TFormHilfe.Button1", "Close", "Schließen"},
+    {"TFormHilfe.msg.DocumentNotOpened", "The document\n\r%1\n\rcould not be opened.",
+     "Das Dokument\n\r%1\n\rkonnte nicht geöffnet werden."},
 };
 
 const std::unordered_map<std::string_view, const TextRow*>& index()

@@ -206,9 +206,19 @@ public slots:
     void AutomUpdateaus1Click();
     void AutomUpdateaus2Click();
     void ListBox1Click();
-    void Imagespeichern1Click();
     // Enables the left image's commands by ImageType (also after Save As).
     void enableByImageType();
+    // Saving and image information (image/tform1_saving.cpp)
+    void Imagespeichern1Click();
+    void Imagespeichernunter1Click();
+    void ZeigeD64Info1Click();
+    // About and help (core/tform1_information.cpp)
+    void ber1Click();
+    void Hilfedatei1Click();
+public:
+    // The save dialog's type filter, kept from one Save As to the next.
+    QString SaveD64Filter;
+public slots:
 
     // ==================================================================
     // Handlers — drive: detection, floppy directory, transfers, format (app/drive/)

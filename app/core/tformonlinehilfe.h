@@ -1,9 +1,27 @@
 #pragma once
+// The short help window: one option's help text from "doc/online_help/".
 #include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
 
 // Caption " Online help".
 class TFormOnlineHilfe : public QDialog {
     Q_OBJECT
 public:
     explicit TFormOnlineHilfe(QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;   // "OK"
+
+    // Loads "doc/online_help/<topicFile>" (e.g. "halftracks.txt") below the
+    // program folder of `toolsFolder` into Memo1 and shows the window
+    // modally. A file that cannot be read is reported and nothing is shown.
+    bool showTopic(const QString& toolsFolder, const QString& topicFile);
+    bool loadTopic(const QString& toolsFolder, const QString& topicFile);
+
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -1,9 +1,22 @@
 #pragma once
+// The about box: program name, version, date and the tools it drives.
 #include <QDialog>
+
+class QPushButton;
 
 // Caption "About...".
 class TFormueber : public QDialog {
     Q_OBJECT
 public:
     explicit TFormueber(QWidget* parent = nullptr);
+
+    QPushButton* OKButton = nullptr;
+
+    // The outside tools named in the box, in their order.
+    static const QStringList& toolNames();
+
+    void OKButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -11,6 +11,7 @@
 #include "core/tformeinstellungen.h"
 #include "core/workfiles.h"
 #include "image/dirlisting.h"
+#include "image/imagetypecommands.h"
 #include "platform/process.h"
 
 #include <QAction>
@@ -156,29 +157,8 @@ std::optional<QStringList> readListing()
 
 void TForm1::enableByImageType()
 {
-    const QString type = ImageType.toLower();
-    const bool writable = type == QLatin1String("d64") || type == QLatin1String("g64");
-    for (const char* name : {"SpeichernalsLNX1", "SpeichernalsLNX2", "win2cbm", "SendeanFloppy1"})
-        setCommandEnabled(QString::fromLatin1(name), writable);
-    if (type != QLatin1String("g64") && type != QLatin1String("x64")) {
-        setCommandEnabled(QStringLiteral("SendenAnDirMaster"), true);
-        setCommandEnabled(QStringLiteral("AnDirMastersenden1"), true);
-    } else {
-        for (const char* name : {"SendenAnDirMaster", "SendeImageanDirMaster1", "AnDirMastersenden1"})
-            setCommandEnabled(QString::fromLatin1(name), false);
-    }
-    if (type == QLatin1String("d71")) {
-        setCommandEnabled(QStringLiteral("SpeichernalsLNX1"), true);
-        setCommandEnabled(QStringLiteral("SpeichernalsLNX2"), true);
-        if (DriveType.left(3) == QLatin1String("157"))
-            setCommandEnabled(QStringLiteral("win2cbm"), true);
-    }
-    const bool d81 = type == QLatin1String("d81");
-    if (d81) {
-        setCommandEnabled(QStringLiteral("SpeichernalsLNX1"), true);
-        setCommandEnabled(QStringLiteral("SpeichernalsLNX2"), true);
-    }
-    setCommandEnabled(QStringLiteral("SchreibeD81aufDiskette1"), d81);
+    for (const auto& [name, enabled] : commandsForImageType(ImageType, DriveType, TypeCommandsFor::Loader))
+        setCommandEnabled(name, enabled);
 }
 
 // A load that failed shows that it failed: the pane is emptied and says so,

@@ -13,7 +13,7 @@ TEST(Prompts, ScriptedAnswersComeInOrder)
         .expect(ExpectFile{QString("/tmp/x.d64"), FileDialogKind::Save});
     EXPECT_EQ(showMessage("Diskferry", "Save changes?", PromptIcon::Warning, PromptButtons::YesNoCancel),
               PromptAnswer::No);
-    const FileRequest saveRequest{FileDialogKind::Save, "Save", "/tmp", "", "x.d64"};
+    const FileRequest saveRequest{FileDialogKind::Save, "Save", "/tmp", "", "x.d64", "d64"};
     EXPECT_EQ(prompter().file(saveRequest).value_or(""), "/tmp/x.d64");
 }
 

@@ -62,6 +62,7 @@ PromptAnswer ScriptedPrompter::message(const MessageRequest& request)
 
 std::optional<QString> ScriptedPrompter::file(const FileRequest& request)
 {
+    files_.push_back(request);
     if (script_.empty() || !std::holds_alternative<ExpectFile>(script_.front())) {
         ADD_FAILURE() << "unexpected file dialog \"" << request.caption.toStdString() << "\"";
         return std::nullopt;

@@ -48,12 +48,15 @@ public:
 
     // Every message shown so far, for assertions on the exact texts.
     const std::vector<MessageRequest>& messages() const { return shown_; }
+    // Every file dialog asked for so far, for assertions on filters and folders.
+    const std::vector<FileRequest>& fileRequests() const { return files_; }
     std::size_t pending() const { return script_.size(); }
 
 private:
     Prompter* previous_ = nullptr;
     std::deque<std::variant<ExpectMessage, ExpectFile, ExpectColour>> script_;
     std::vector<MessageRequest> shown_;
+    std::vector<FileRequest> files_;
 };
 
 } // namespace df::test
