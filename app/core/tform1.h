@@ -192,7 +192,9 @@ public:
     static QCursor handCursor(int slot);
     // The cursor for dragging `lines` list lines, as the hand-cursor option says.
     QCursor listDragCursor(int lines) const;
-    // Builds menus, popups and bars; run once by the constructor.
+    // Builds menus, popups and bars; run once by the constructor. The view
+    // check boxes run their handlers on every change, also when code sets
+    // them, and the lists' cursors follow MauscursoralsHand1's mark.
     void buildMenusAndBars();
     // First show: the browser area and the hand cursors as the settings say.
     void applyStoredViewOptions();

@@ -170,10 +170,14 @@ void TForm1::buildMenusAndBars()
 
     new WindowTextsOnShow(this, [this] { return Language; });
 
-    connect(CheckBoxNurD64, &QCheckBox::clicked, this, &TForm1::CheckBoxNurD64Click);
-    connect(CheckBoxSpeedSelector, &QCheckBox::clicked, this, &TForm1::CheckBoxSpeedSelectorClick);
+    // As in the window design, a check box runs its handler whenever its
+    // state changes, also when code sets it.
+    connect(CheckBoxNurD64, &QCheckBox::toggled, this, &TForm1::CheckBoxNurD64Click);
+    connect(CheckBoxSpeedSelector, &QCheckBox::toggled, this, &TForm1::CheckBoxSpeedSelectorClick);
 
-    // Hand mode is on by design until the settings say otherwise.
+    // The cursors follow the hand mode's mark, whoever sets it; it is on by
+    // design until the settings say otherwise.
+    connect(action(*this, "MauscursoralsHand1"), &QAction::toggled, this, [this] { applyListCursors(*this); });
     applyListCursors(*this);
 }
 
@@ -239,8 +243,7 @@ void TForm1::nurD641Click()
 {
     QAction* menuItem = action(*this, "nurD641");
     menuItem->setChecked(!menuItem->isChecked());
-    CheckBoxNurD64->setChecked(menuItem->isChecked());
-    CheckBoxNurD64Click();
+    CheckBoxNurD64->setChecked(menuItem->isChecked());   // its handler does the work
 }
 
 void TForm1::CheckBoxSpeedSelectorClick()
@@ -254,8 +257,7 @@ void TForm1::CheckBoxSpeedSelectorClick()
 
 void TForm1::SpeedSelector2Click()
 {
-    CheckBoxSpeedSelector->setChecked(action(*this, "SpeedSelector2")->isChecked());
-    CheckBoxSpeedSelectorClick();
+    CheckBoxSpeedSelector->setChecked(action(*this, "SpeedSelector2")->isChecked());   // its handler does the work
 }
 
 void TForm1::SpeedSelector1Click()
@@ -272,10 +274,9 @@ void TForm1::SpeedSelector1Click()
 void TForm1::applyStoredViewOptions()
 {
     CheckBoxSpeedSelector->setChecked(isTrue(SpeedSelectorOpen));
-    CheckBoxSpeedSelectorClick();
+    CheckBoxSpeedSelectorClick();   // sizes the window also when the box kept its state
     // Anything but "false", an empty value too, keeps the hand.
     action(*this, "MauscursoralsHand1")->setChecked(isNotFalse(HandCursor));
-    applyListCursors(*this);
 }
 
 // ---------------------------------------------------------------- cursors
@@ -309,8 +310,7 @@ QCursor TForm1::listDragCursor(int lines) const
 void TForm1::MauscursoralsHand1Click()
 {
     QAction* menuItem = action(*this, "MauscursoralsHand1");
-    menuItem->setChecked(!menuItem->isChecked());
-    applyListCursors(*this);
+    menuItem->setChecked(!menuItem->isChecked());   // the cursors follow the mark
 }
 
 // ---------------------------------------------------------------- list mouse handling

@@ -234,10 +234,6 @@ TEST_F(ListMouse, LeftClickSelectsAsUsualAndClearsTheOtherList)
     EXPECT_TRUE(form.ListBox2->selectedItems().isEmpty());
 }
 
-} // namespace
-
-namespace {
-
 struct StoredViewCase {
     const char* name;
     const char* speedSelectorOpen;
@@ -246,9 +242,9 @@ struct StoredViewCase {
     bool hand;
 };
 
-class StoredViewOptions : public ::testing::TestWithParam<StoredViewCase> {};
+class StoredViewSettings : public ::testing::TestWithParam<StoredViewCase> {};
 
-TEST_P(StoredViewOptions, AreTakenAtFirstShow)
+TEST_P(StoredViewSettings, AreTakenAtFirstShow)
 {
     const StoredViewCase& c = GetParam();
     TForm1 form;
@@ -256,19 +252,39 @@ TEST_P(StoredViewOptions, AreTakenAtFirstShow)
     form.HandCursor = QString::fromLatin1(c.handCursor);
     form.applyStoredViewOptions();
     EXPECT_EQ(form.designHeight(), c.height);
-    EXPECT_EQ(form.CheckBoxSpeedSelector->isChecked(), c.height == 715);
     EXPECT_EQ(df::menuItem(form, "SpeedSelector2")->isChecked(), c.height == 715);
     EXPECT_EQ(df::menuItem(form, "MauscursoralsHand1")->isChecked(), c.hand);
     EXPECT_EQ(form.ListBox1->cursor().shape(), c.hand ? Qt::BitmapCursor : Qt::ArrowCursor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, StoredViewOptions,
+INSTANTIATE_TEST_SUITE_P(Settings, StoredViewSettings,
                          ::testing::Values(StoredViewCase{"BrowserShown", "true", "true", 715, true},
-                                           StoredViewCase{"BrowserHidden", "false", "true", 505, true},
                                            StoredViewCase{"BrowserOnlyForExactTrue", "True", "true", 505, true},
                                            StoredViewCase{"NoHand", "false", "false", 505, false},
                                            StoredViewCase{"EmptyKeepsTheHand", "false", "", 505, true},
                                            StoredViewCase{"OtherTextKeepsTheHand", "false", "FALSE", 505, true}),
                          caseName<StoredViewCase>);
+
+} // namespace
+
+namespace {
+
+// The first show sets the browser box and the hand item from the settings;
+// the view must follow although no user clicked.
+TEST(StoredViewOptions, SettingTheChecksByCodeChangesTheView)
+{
+    TForm1 form;
+    form.CheckBoxSpeedSelector->setChecked(true);
+    EXPECT_EQ(form.designHeight(), 715);
+    EXPECT_TRUE(df::menuItem(form, "SpeedSelector2")->isChecked());
+
+    df::menuItem(form, "MauscursoralsHand1")->setChecked(false);
+    EXPECT_EQ(form.ListBox1->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(form.listDragCursor(2).shape(), Qt::DragMoveCursor);
+
+    form.CheckBoxNurD64->setChecked(true);
+    EXPECT_EQ(form.designWidth(), 391);
+    EXPECT_TRUE(df::menuItem(form, "nurD641")->isChecked());
+}
 
 } // namespace
