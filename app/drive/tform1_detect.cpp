@@ -62,11 +62,6 @@ constexpr int kResetStartUpSleepMs = 50;
 constexpr int kPanelTop = 144, kPanelHeight = 82;
 constexpr int kStripTop = 187, kStripHeight = 39;
 
-QString inLanguage(const QString& language, const Bilingual& text)
-{
-    return pick(language, text).value_or(text.us);
-}
-
 // The settings window's drive controls, found by their design names.
 template <typename Control>
 Control* settingsControl(const char* name)

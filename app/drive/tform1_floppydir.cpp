@@ -56,11 +56,6 @@ constexpr const char* kFloppyCommands[] = {"Floppy1", "SendePRGanCBMLaufwerk1", 
                                            "ImportPRGCBM", "ImportT64CBM", "ImportROMCBM", "ImportBINCBM",
                                            "CBMFormat"};
 
-QString inLanguage(const QString& language, const Bilingual& text)
-{
-    return pick(language, text).value_or(text.us);
-}
-
 void setTextColour(QWidget* widget, const QString& colourText, const QColor& fallback)
 {
     QPalette palette = widget->palette();
