@@ -10,13 +10,21 @@ packages=(
   cc1541 cbmconvert
   groff-base ghostscript
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
+# Taken without their recommends, which would pull in a desktop's worth of packages.
+lean_packages=(xdg-utils)
+
+missing_from() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+mapfile -t missing < <(missing_from "${packages[@]}")
+mapfile -t missing_lean < <(missing_from "${lean_packages[@]}")
+if ((${#missing[@]} + ${#missing_lean[@]})); then
+  echo "Installing: ${missing[*]} ${missing_lean[*]}"
   SUDO=; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+  export DEBIAN_FRONTEND=noninteractive
+  if ((${#missing[@]})); then $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null; fi
+  if ((${#missing_lean[@]})); then $SUDO apt-get install -y -qq --no-install-recommends "${missing_lean[@]}" >/dev/null; fi
 fi
