@@ -55,6 +55,9 @@ ProgramFolder::ProgramFolder(Tools tools)
     // the built program left in its tools folder.
     if (tools != Tools::Empty)
         write(QStringLiteral("bin/") + kSettingsFileName, encodeSettingsFile(firstRunSettings()));
+    // Likewise the virtual drive starts without the last status a run of the
+    // program left behind (a fresh drive answers with its power-on message).
+    QFile::remove(toolsPath() + QStringLiteral("/vdrive/status.txt"));
     QDir::setCurrent(dir_.path());
 }
 

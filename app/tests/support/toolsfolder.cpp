@@ -29,6 +29,10 @@ ToolsFolder::ToolsFolder() : savedFolder_(QDir::currentPath())
     while (it.hasNext()) {
         const QString from = it.next();
         const QString to = toolsFolder() + from.mid(source.size());
+        // The virtual drive's last status is what a run of the program left
+        // behind; every test starts with a freshly powered drive.
+        if (from.endsWith(QStringLiteral("/vdrive/status.txt")))
+            continue;
         if (it.fileInfo().isDir())
             ok &= QDir().mkpath(to);
         else
