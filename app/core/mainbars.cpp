@@ -97,40 +97,40 @@ void setTextGlyph(QToolButton& button, const char* glyph)
     button.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
-QToolButton* makeSpeedButton(QWidget& bar, const ControlSpec& spec)
+QToolButton* makeSpeedButton(QWidget& bar, const ControlSpec& row)
 {
     auto* button = new QToolButton(&bar);
-    if (hasFlag(spec.flags, Bold)) {
-        if (spec.glyph) {
-            setTextGlyph(*button, spec.glyph);
+    if (hasFlag(row.flags, Bold)) {
+        if (row.glyph) {
+            setTextGlyph(*button, row.glyph);
         } else {
             QFont font = button->font();
             font.setBold(true);
             button->setFont(font);
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         }
-    } else if (spec.glyph) {
-        button->setIcon(QIcon(QString::fromLatin1(spec.glyph)));
-        button->setIconSize(QSize(spec.width - 8, spec.height - 9));
+    } else if (row.glyph) {
+        button->setIcon(QIcon(QString::fromLatin1(row.glyph)));
+        button->setIconSize(QSize(row.width - 8, row.height - 9));
     }
     return button;
 }
 
-QWidget* makeControl(QWidget& bar, const ControlSpec& spec, const MenuContext& context)
+QWidget* makeControl(QWidget& bar, const ControlSpec& row, const MenuContext& context)
 {
     QAbstractButton* control = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
     case ControlKind::SpeedButton: {
-        QToolButton* button = makeSpeedButton(bar, spec);
+        QToolButton* button = makeSpeedButton(bar, row);
         // The button shows the window's command of its name, which runs the
         // handler exactly as a menu item does.
-        const QString name = nameOf(spec.name);
+        const QString name = nameOf(row.name);
         QAction* action = context.item ? context.item(name) : new QAction(button);
         action->setObjectName(name);
-        if (spec.glyph)
+        if (row.glyph)
             action->setIcon(button->icon());
-        action->setEnabled(!hasFlag(spec.flags, StartDisabled));
-        bindAction(*action, spec.handler, context);
+        action->setEnabled(!hasFlag(row.flags, StartDisabled));
+        bindAction(*action, row.handler, context);
         button->setDefaultAction(action);
         control = button;
         break;
@@ -146,21 +146,21 @@ QWidget* makeControl(QWidget& bar, const ControlSpec& spec, const MenuContext& c
         break;
     }
     }
-    if (spec.fixedText)
-        control->setText(QString::fromUtf8(spec.fixedText));
-    if (spec.kind != ControlKind::SpeedButton) {
-        control->setChecked(hasFlag(spec.flags, StartChecked));
-        if (spec.handler) {
+    if (row.fixedText)
+        control->setText(QString::fromUtf8(row.fixedText));
+    if (row.kind != ControlKind::SpeedButton) {
+        control->setChecked(hasFlag(row.flags, StartChecked));
+        if (row.handler) {
             // A check box runs its handler whenever its state changes, also
             // when code sets it; other code relies on that.
-            const QByteArray handler(spec.handler);
+            const QByteArray handler(row.handler);
             QObject::connect(control, &QAbstractButton::toggled, control,
                              [handler, context] { runHandler(handler.constData(), context); });
         }
     }
-    control->setGeometry(spec.x, spec.y, spec.width, spec.height);
-    control->setEnabled(!hasFlag(spec.flags, StartDisabled));
-    control->setVisible(!hasFlag(spec.flags, Hidden));
+    control->setGeometry(row.x, row.y, row.width, row.height);
+    control->setEnabled(!hasFlag(row.flags, StartDisabled));
+    control->setVisible(!hasFlag(row.flags, Hidden));
     return control;
 }
 
@@ -171,23 +171,23 @@ std::span<const ControlSpec> barControlTable() { return kControls; }
 void buildBars(QWidget& window, const MenuContext& context)
 {
     registerMainWindowResources();
-    for (const BarSpec& spec : kBars) {
-        if (window.findChild<QGroupBox*>(nameOf(spec.name)))
+    for (const BarSpec& row : kBars) {
+        if (window.findChild<QGroupBox*>(nameOf(row.name)))
             continue;
         auto* bar = new QGroupBox(&window);
-        bar->setObjectName(nameOf(spec.name));
-        bar->setGeometry(spec.x, spec.y, spec.width, spec.height);
+        bar->setObjectName(nameOf(row.name));
+        bar->setGeometry(row.x, row.y, row.width, row.height);
     }
-    for (const ControlSpec& spec : kControls) {
-        if (auto* existing = window.findChild<QWidget*>(nameOf(spec.name))) {
+    for (const ControlSpec& row : kControls) {
+        if (auto* existing = window.findChild<QWidget*>(nameOf(row.name))) {
             auto* button = qobject_cast<QToolButton*>(existing);
-            if (button && spec.glyph && button->icon().isNull())
-                setTextGlyph(*button, spec.glyph);
+            if (button && row.glyph && button->icon().isNull())
+                setTextGlyph(*button, row.glyph);
             continue;
         }
-        auto* bar = window.findChild<QGroupBox*>(nameOf(spec.bar));
-        QWidget* control = makeControl(*bar, spec, context);
-        control->setObjectName(nameOf(spec.name));
+        auto* bar = window.findChild<QGroupBox*>(nameOf(row.bar));
+        QWidget* control = makeControl(*bar, row, context);
+        control->setObjectName(nameOf(row.name));
     }
 }
 

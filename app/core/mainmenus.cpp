@@ -151,31 +151,31 @@ void notAvailable(const MenuContext& context)
                 PromptIcon::Information);
 }
 
-QAction* actionFor(QObject& owner, const MenuItemSpec& spec, const MenuContext& context)
+QAction* actionFor(QObject& owner, const MenuItemSpec& entry, const MenuContext& context)
 {
-    const QString name = nameOf(spec.name);
+    const QString name = nameOf(entry.name);
     QAction* action = context.item ? context.item(name) : new QAction(&owner);
     action->setObjectName(name);
-    if (spec.fixedText)
-        action->setText(QString::fromUtf8(spec.fixedText));
-    action->setCheckable(hasFlag(spec.flags, Checkable));
-    action->setChecked(hasFlag(spec.flags, StartChecked));
-    action->setEnabled(!hasFlag(spec.flags, StartDisabled));
+    if (entry.fixedText)
+        action->setText(QString::fromUtf8(entry.fixedText));
+    action->setCheckable(hasFlag(entry.flags, Checkable));
+    action->setChecked(hasFlag(entry.flags, StartChecked));
+    action->setEnabled(!hasFlag(entry.flags, StartDisabled));
     return action;
 }
 
-void setUpCommand(QAction& action, const MenuItemSpec& spec, const MenuContext& context)
+void setUpCommand(QAction& action, const MenuItemSpec& entry, const MenuContext& context)
 {
-    if (spec.shortcut)
-        action.setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut), QKeySequence::PortableText));
-    if (hasFlag(spec.flags, Checkable) && !hasFlag(spec.flags, AutoCheck)) {
+    if (entry.shortcut)
+        action.setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut), QKeySequence::PortableText));
+    if (hasFlag(entry.flags, Checkable) && !hasFlag(entry.flags, AutoCheck)) {
         // Qt flips a checkable action's mark on trigger; the handler owns the
         // mark, so the flip is taken back before the handler runs.
         QObject::connect(&action, &QAction::triggered, &action,
                          [&action](bool checked) { action.setChecked(!checked); });
     }
-    if (spec.handler)
-        bindAction(action, spec.handler, context);
+    if (entry.handler)
+        bindAction(action, entry.handler, context);
 }
 
 // Fills `root` from the rows of `table` at `depth` and below, starting at
@@ -184,22 +184,22 @@ std::size_t fillMenu(QWidget& window, QMenu& root, std::span<const MenuItemSpec>
                      int depth, const MenuContext& context)
 {
     while (row < table.size() && table[row].depth >= depth) {
-        const MenuItemSpec& spec = table[row];
-        const bool opensSubmenu = row + 1 < table.size() && table[row + 1].depth > spec.depth;
-        if (hasFlag(spec.flags, Separator)) {
+        const MenuItemSpec& entry = table[row];
+        const bool opensSubmenu = row + 1 < table.size() && table[row + 1].depth > entry.depth;
+        if (hasFlag(entry.flags, Separator)) {
             QAction* separator = root.addSeparator();
-            separator->setObjectName(nameOf(spec.name));
+            separator->setObjectName(nameOf(entry.name));
             ++row;
         } else if (opensSubmenu) {
-            QAction* opener = actionFor(window, spec, context);
+            QAction* opener = actionFor(window, entry, context);
             auto* submenu = new QMenu(&window);
-            submenu->setObjectName(nameOf(spec.name));
+            submenu->setObjectName(nameOf(entry.name));
             opener->setMenu(submenu);
             root.addAction(opener);
-            row = fillMenu(window, *submenu, table, row + 1, spec.depth + 1, context);
+            row = fillMenu(window, *submenu, table, row + 1, entry.depth + 1, context);
         } else {
-            QAction* action = actionFor(window, spec, context);
-            setUpCommand(*action, spec, context);
+            QAction* action = actionFor(window, entry, context);
+            setUpCommand(*action, entry, context);
             root.addAction(action);
             ++row;
         }
@@ -244,13 +244,13 @@ void buildMainMenu(QMainWindow& window, const MenuContext& context)
     const auto table = mainMenuTable();
     std::size_t row = 0;
     while (row < table.size()) {
-        const MenuItemSpec& spec = table[row];
-        QAction* opener = actionFor(window, spec, context);
+        const MenuItemSpec& entry = table[row];
+        QAction* opener = actionFor(window, entry, context);
         auto* menu = new QMenu(&window);
-        menu->setObjectName(nameOf(spec.name));
+        menu->setObjectName(nameOf(entry.name));
         opener->setMenu(menu);
         bar->addAction(opener);
-        row = fillMenu(window, *menu, table, row + 1, spec.depth + 1, context);
+        row = fillMenu(window, *menu, table, row + 1, entry.depth + 1, context);
     }
 }
 
