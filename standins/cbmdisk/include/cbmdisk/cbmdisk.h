@@ -6,6 +6,6 @@
 #include "cbmdisk/geometry.h"
 #include "cbmdisk/hostfile.h"
 #include "cbmdisk/image.h"
-#include "cbmdisk/inspect.h"
+#include "cbmdisk/healthchecks.h"
 #include "cbmdisk/listing.h"
 #include "cbmdisk/petscii.h"

@@ -1,4 +1,4 @@
-#include "cbmdisk/inspect.h"
+#include "cbmdisk/healthchecks.h"
 
 #include <functional>
 
