@@ -81,7 +81,9 @@ bool nameClash(const QStringList& incoming, const QStringList& present)
 QStringList toFloppyLines(const QString& cbmName, const QString& pcName, const QString& transferMode,
                           const QString& driveNumber)
 {
-    return {QStringLiteral("c1541 temp.d64 -read ") + quoted(cbmName) + QLatin1Char(' ') + pcName.toLower(),
+    // Both lines spell the PC file alike: a file system that tells letter
+    // case apart would not let the drive tool find it otherwise.
+    return {QStringLiteral("c1541 temp.d64 -read ") + quoted(cbmName) + QLatin1Char(' ') + pcName,
             QStringLiteral("cbmcopy -w ") + singleFileMode(transferMode) + QLatin1Char(' ') + driveNumber +
                 QLatin1Char(' ') + pcName + QStringLiteral(" 2> aus.txt")};
 }

@@ -56,7 +56,7 @@ QStringList receivedFileNames(const QString& cbmName);
 
 // --- The error output of the write to the floppy ("aus.txt")
 
-enum class WriteOutcome { Written, NameExists, Failed };
+enum class WriteOutcome { Written, NameExists, Failed, Aborted };
 struct WriteReport {
     WriteOutcome outcome = WriteOutcome::Failed;
     QString reason;   // the drive's words, for the status line; may be empty

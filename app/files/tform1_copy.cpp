@@ -31,10 +31,12 @@ namespace {
 const QString kWarningCaption = QStringLiteral("Diskferry!");
 const QString kCaption = QStringLiteral("Diskferry");
 const QString kReady = QStringLiteral("READY");
+const QString kUserAbort = QStringLiteral("USER ABORT");
 const QString kOriginal = QStringLiteral("--transfer=original");
 const QString kParallel = QStringLiteral("--transfer=parallel");
 const QString kAusFile = QStringLiteral("aus.txt");
 const QString kErrorFile = QStringLiteral("error.tmp");
+const QString kDriveCopyTool = QStringLiteral("cbmcopy.exe");
 constexpr int kDeleteTickMs = 25;
 
 const Bilingual kNoFloppyDirectory{
@@ -80,6 +82,22 @@ QStringList selectedLines(const QListWidget& list)
         if (list.item(i)->isSelected())
             selected << list.item(i)->text();
     return selected;
+}
+
+// Ends the script of an aborted copy. The drive tool is killed, and so is
+// the marker its last line may still start: the script would wait for that
+// marker, and this for the script, for ever. An abort that came before the
+// tool started is met by killing the tool again until the script is over.
+void stopAbortedScript()
+{
+    constexpr int kRoundMs = 500;
+    for (int waited = 0; waited < kReleaseBoundMs; waited += kRoundMs) {
+        killAll(kDriveCopyTool);
+        killAll(kMarkerProgram);
+        if (waitForRelease(kDeleteTickMs, kScriptName, kRoundMs) == WaitResult::Done)
+            break;
+    }
+    killAll(kMarkerProgram);
 }
 
 // Hands the lists' drag events to the window's handlers; a drop never moves
@@ -205,20 +223,24 @@ void TForm1::SendePRGanCBMLaufwerk1Click()
     BusyOverlay overlay(*this);
     overlay.begin(text(Language, kCopying) + SelectedName.toUpper());
     overlay.wait(OverlayEnd::Marker, expectedSeconds(*blocks, SerialD64Seconds, TransferMode));
-    if (abortRequested()) {
-        // Stop the write, let the script run out, and leave neither the abort
-        // file nor a marker behind for the next operation to trip over.
-        killAll(QStringLiteral("cbmcopy.exe"));
-        waitForRelease(kDeleteTickMs);
-        killAll(kMarkerProgram);
+    const bool aborted = abortRequested();
+    if (aborted) {
+        // Stop the write and leave neither the abort file nor a marker
+        // behind for the next operation to trip over.
+        stopAbortedScript();
         deleteRetrying(kAbortFile, kDeleteTickMs);
     }
     overlay.end();
 
     const std::optional<QStringList> aus = readAnsiLines(kAusFile);
     Memo1 = aus ? aus->join(QLatin1Char('\n')) : QString();
-    const WriteReport report = judgeFloppyWrite(aus);
-    if (report.outcome == WriteOutcome::NameExists) {
+    // A write cut off by the user is no success either, and a drop stops there.
+    const WriteReport report = aborted ? WriteReport{WriteOutcome::Aborted, {}} : judgeFloppyWrite(aus);
+    if (report.outcome == WriteOutcome::Aborted) {
+        Pfadangabe2->setText(kUserAbort);
+        DialogCancelled = 1;
+        Busy = 0;
+    } else if (report.outcome == WriteOutcome::NameExists) {
         showMessage(kCaption, text(Language, kNameExists), PromptIcon::None, PromptButtons::Ok);
         StatusCBM->setText(report.reason);
         DialogCancelled = 1;
@@ -416,16 +438,15 @@ void TForm1::SendePRGD64ImageClick()
 void TForm1::copyToImageAbortCleanup(BusyOverlay& overlay)
 {
     overlay.beginAbortCleanup();
-    Pfadangabe2->setText(QStringLiteral("USER ABORT"));
+    Pfadangabe2->setText(kUserAbort);
     Pfadangabe->setText(ImagePath);
     Busy = 0;
     showNormalCursor();
-    killAll(kMarkerProgram);
+    stopAbortedScript();
     deleteRetrying(kAbortFile, kDeleteTickMs);
-    killAll(QStringLiteral("cbmcopy.exe"));
-    waitForRelease(kDeleteTickMs);
-    // The script's own last line starts the marker once more after the kill.
-    killAll(kMarkerProgram);
+    deleteRetrying(kErrorFile, kDeleteTickMs);
+    for (const QString& name : receivedFileNames(SelectedName))
+        deleteRetrying(name, kDeleteTickMs);
     deleteRetrying(PcFileName + QStringLiteral(".prg"), kDeleteTickMs);
     deleteRetrying(PcFileName, kDeleteTickMs);
     runnerSleep(2000);

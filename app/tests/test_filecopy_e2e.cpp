@@ -1,119 +1,14 @@
 // Copies between the panes end to end: the real scripts through the
 // interpreter, the image tool and the drive tools on the virtual drive, in a
 // temporary program folder.
-#include "core/allforms.h"
-#include "core/flagstrings.h"
-#include "core/scriptrunner.h"
-#include "support/scriptedprompter.h"
-#include "support/toolsfolder.h"
-
-#include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QProcess>
-#include <QThread>
-#include <gtest/gtest.h>
-
-#include <map>
+#include "support/copyfixture.h"
 
 namespace {
 
 using namespace df;
+using test::CopyE2E;
 using test::ExpectMessage;
 using test::ScriptedPrompter;
-
-class CopyE2E : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tools.isValid()) << "DISKFERRY_DIST must point at the built program folder";
-        setDrive({});
-        QDir::setCurrent(tools.programFolder());
-        forms = std::make_unique<FormSet>();
-        Form1->Language = QStringLiteral("us");
-        Form1->TransferMode = QStringLiteral("--transfer=serial2");
-        Form1->SerialD64Seconds = 1;
-        // The left image: two PRG files with known bytes and a SEQ file.
-        c1541({"-format", "left side,ls", "d64", tools.path("left.d64")});
-        for (const auto& [name, bytes] : leftFiles) {
-            QFile file(tools.path("source.bin"));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(bytes);
-            file.close();
-            c1541({tools.path("left.d64"), "-write", tools.path("source.bin"), name});
-        }
-        QFile::remove(tools.path("source.bin"));
-        Form1->openImage(tools.path("left.d64"));
-        ASSERT_EQ(Form1->ListBox1->count(), 2);
-        Form1->cbmDIRClick();
-        ASSERT_EQ(Form1->ListBox2->count(), 3) << "the demo disk";
-    }
-    void TearDown() override
-    {
-        Form1->ImageModified = kNein;
-        forms.reset();
-        killAll(QStringLiteral("cbmcopy.exe"));
-    }
-
-    void setDrive(const std::map<QString, QString>& changes)
-    {
-        std::map<QString, QString> settings{{"model", "1541"},     {"device", "8"},     {"parallel", "no"},
-                                            {"connected", "yes"},  {"disk", "disk.d64"}, {"time_factor", "0"},
-                                            {"hang", ""},          {"driver_installed", "yes"}, {"write_protect", "no"}};
-        for (const auto& [key, value] : changes)
-            settings[key] = value;
-        QFile ini(tools.path(QStringLiteral("vdrive/drive.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        for (const auto& [key, value] : settings)
-            ini.write((key + QStringLiteral(" = ") + value + '\n').toUtf8());
-    }
-
-    void c1541(const QStringList& args)
-    {
-        QProcess tool;
-        tool.start(tools.path("c1541"), args);
-        ASSERT_TRUE(tool.waitForFinished(20000));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    }
-    // The bytes of `name` in the image at `image` (in the tools folder).
-    QByteArray fileIn(const QString& image, const QString& name)
-    {
-        QFile::remove(tools.path("probe.prg"));
-        QProcess tool;
-        tool.start(tools.path("c1541"), {tools.path(image), "-read", name, tools.path("probe.prg")});
-        tool.waitForFinished(20000);
-        QFile file(tools.path("probe.prg"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static QStringList lines(const QListWidget* list)
-    {
-        QStringList all;
-        for (int i = 0; i < list->count(); ++i)
-            all << list->item(i)->text();
-        return all;
-    }
-    static void select(QListWidget* list, const QStringList& names)
-    {
-        list->clearSelection();
-        for (int i = 0; i < list->count(); ++i)
-            for (const QString& name : names)
-                if (list->item(i)->text().contains(QLatin1Char('"') + name + QLatin1Char('"'))) {
-                    list->item(i)->setSelected(true);
-                    list->setCurrentRow(i, QItemSelectionModel::Select);
-                }
-    }
-    bool leftHas(const QString& name) const { return lines(Form1->ListBox1).join('|').contains('"' + name + '"'); }
-    bool rightHas(const QString& name) const { return lines(Form1->ListBox2).join('|').contains('"' + name + '"'); }
-
-    const std::map<QString, QByteArray> leftFiles{{"first", QByteArray("\x01\x08" "first file bytes", 18)},
-                                                  {"my prog.v2", QByteArray(600, '\x5a')}};
-    ScopedRunnerHooks shortPauses{{[](int ms) { QThread::msleep(std::min(ms, 25)); }, {}, {}}};
-    test::ToolsFolder tools;
-    std::unique_ptr<FormSet> forms;
-};
 
 TEST_F(CopyE2E, FloppyFileArrivesInTheImageUnchanged)
 {
@@ -200,13 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"write protected", true, "first", {{"write_protect", "yes"}}, "Error while transferring file!"},
         FailureCase{"seq from floppy", false, "readme", {}, "Only files of type PRG can be handled!"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const auto& info) { return test::caseName(info.param.what); });
 
 TEST_F(CopyE2E, DraggingSeveralFloppyFilesCopiesEach)
 {

@@ -1,0 +1,210 @@
+#pragma once
+// The fixture of the end-to-end copy tests: a temporary program folder, the
+// virtual drive's settings, a left image with known files and the virtual
+// drive's demo disk ("hello", "counting bytes", "readme") in the right pane.
+// The real scripts run through the interpreter, the image tool and the drive
+// tools.
+
+#include "core/allforms.h"
+#include "core/flagstrings.h"
+#include "core/scriptrunner.h"
+#include "support/scriptedprompter.h"
+#include "support/toolsfolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+// Readable failures for texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace df::test {
+
+class CopyE2E : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tools.isValid()) << "DISKFERRY_DIST must point at the built program folder";
+        setDrive({});
+        QDir::setCurrent(tools.programFolder());
+        forms = std::make_unique<FormSet>();
+        Form1->Language = QStringLiteral("us");
+        Form1->TransferMode = QStringLiteral("--transfer=serial2");
+        Form1->SerialD64Seconds = 1;
+        // The left image: PRG files with known bytes.
+        c1541({"-format", "left side,ls", "d64", tools.path("left.d64")});
+        for (const auto& [name, bytes] : leftFiles)
+            putFile("left.d64", name, bytes);
+        Form1->openImage(tools.path("left.d64"));
+        ASSERT_EQ(Form1->ListBox1->count(), int(leftFiles.size()));
+        Form1->cbmDIRClick();
+        ASSERT_EQ(Form1->ListBox2->count(), 3) << "the demo disk";
+    }
+    void TearDown() override
+    {
+        Form1->ImageModified = kNein;
+        forms.reset();
+        killAll(QStringLiteral("cbmcopy.exe"));
+    }
+
+    void setDrive(const std::map<QString, QString>& changes)
+    {
+        std::map<QString, QString> settings{{"model", "1541"},     {"device", "8"},     {"parallel", "no"},
+                                            {"connected", "yes"},  {"disk", "disk.d64"}, {"time_factor", "0"},
+                                            {"hang", ""},          {"driver_installed", "yes"}, {"write_protect", "no"}};
+        for (const auto& [key, value] : changes)
+            settings[key] = value;
+        QFile ini(tools.path(QStringLiteral("vdrive/drive.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const auto& [key, value] : settings)
+            ini.write((key + QStringLiteral(" = ") + value + '\n').toUtf8());
+    }
+
+    void c1541(const QStringList& args)
+    {
+        QProcess tool;
+        tool.start(tools.path("c1541"), args);
+        ASSERT_TRUE(tool.waitForFinished(20000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    }
+    // Writes `bytes` as `name` (",s" for a SEQ file) into the image `image` in the tools folder.
+    void putFile(const QString& image, const QString& name, const QByteArray& bytes)
+    {
+        QFile file(tools.path("source.bin"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        c1541({tools.path(image), "-write", tools.path("source.bin"), name});
+        QFile::remove(tools.path("source.bin"));
+    }
+    // A D64 in the tools folder holding `files`, then one file "filler" that
+    // leaves exactly `leaveFree` blocks free (none when negative).
+    void makeImage(const QString& image, const std::map<QString, QByteArray>& files, int leaveFree = -1)
+    {
+        QFile::remove(tools.path(image));
+        c1541({"-format", "made,md", "d64", tools.path(image)});
+        for (const auto& [name, bytes] : files)
+            putFile(image, name, bytes);
+        if (leaveFree < 0)
+            return;
+        int used = 0;
+        for (const auto& [name, bytes] : files)
+            used += std::max(1, int((bytes.size() + 253) / 254));
+        const int fillerBlocks = 664 - used - leaveFree;
+        ASSERT_GT(fillerBlocks, 0);
+        putFile(image, "filler", QByteArray(fillerBlocks * 254, '\x11'));
+    }
+    QByteArray bytesOf(const QString& name) const
+    {
+        QFile file(tools.path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The bytes of `name` in the image at `image` (in the tools folder).
+    QByteArray fileIn(const QString& image, const QString& name)
+    {
+        QFile::remove(tools.path("probe.prg"));
+        QProcess tool;
+        tool.start(tools.path("c1541"), {tools.path(image), "-read", name, tools.path("probe.prg")});
+        tool.waitForFinished(20000);
+        const QByteArray bytes = bytesOf("probe.prg");
+        QFile::remove(tools.path("probe.prg"));
+        return bytes;
+    }
+
+    static QStringList lines(const QListWidget* list)
+    {
+        QStringList all;
+        for (int i = 0; i < list->count(); ++i)
+            all << list->item(i)->text();
+        return all;
+    }
+    static void select(QListWidget* list, const QStringList& names)
+    {
+        list->clearSelection();
+        for (int i = 0; i < list->count(); ++i)
+            for (const QString& name : names)
+                if (list->item(i)->text().contains(QLatin1Char('"') + name + QLatin1Char('"'))) {
+                    list->item(i)->setSelected(true);
+                    list->setCurrentRow(i, QItemSelectionModel::Select);
+                }
+    }
+    static bool listHas(const QListWidget* list, const QString& name)
+    {
+        return lines(list).join('|').contains('"' + name + '"');
+    }
+    bool leftHas(const QString& name) const { return listHas(Form1->ListBox1, name); }
+    bool rightHas(const QString& name) const { return listHas(Form1->ListBox2, name); }
+    static int freeCount(const QLineEdit* blockFree) { return blockFree->text().section(' ', 0, 0).toInt(); }
+
+    // Copies the lines of `names` from one pane to the other: by a drop
+    // (gathered by the drag-over of the source list), or by the popup
+    // command on the current line.
+    void copy(bool toFloppy, const QStringList& names, bool viaDrop)
+    {
+        QListWidget* source = toFloppy ? Form1->ListBox1 : Form1->ListBox2;
+        select(source, names);
+        if (viaDrop) {
+            if (toFloppy) {
+                Form1->ListBox1DragOver();
+                Form1->ListBox2DragDrop();
+            } else {
+                Form1->ListBox2DragOver();
+                Form1->ListBox1DragDrop();
+            }
+            return;
+        }
+        ASSERT_NE(source->currentItem(), nullptr);
+        Form1->ListBox4 = QStringList{source->currentItem()->text()};
+        if (toFloppy)
+            Form1->SendePRGanCBMLaufwerk1Click();
+        else
+            Form1->SendePRGD64ImageClick();
+    }
+    // Puts the image `image` (in the drive folder) into the drive and lists it.
+    void insertDisk(const QString& image)
+    {
+        setDrive({{"disk", image}});
+        Form1->cbmDIRClick();
+    }
+
+    // Files no copy may leave in the tools folder: the runner's own and
+    // any file in transit.
+    QStringList leftovers() const
+    {
+        QStringList found;
+        const QStringList names = QDir(tools.toolsFolder()).entryList(QDir::Files);
+        for (const QString& name : names)
+            if (name.endsWith(QLatin1String(".prg"), Qt::CaseInsensitive) ||
+                QStringList{"doit.bat", "flag.tmp", "abort.tmp", "aus.txt", "error.tmp"}.contains(name))
+                found << name;
+        return found;
+    }
+
+    const std::map<QString, QByteArray> leftFiles{{"first", QByteArray("\x01\x08" "first file bytes", 18)},
+                                                  {"my prog.v2", QByteArray(600, '\x5a')},
+                                                  {"third", QByteArray(300, '\x33')}};
+    ScopedRunnerHooks shortPauses{{[](int ms) { QThread::msleep(std::min(ms, 25)); }, {}, {}}};
+    ToolsFolder tools;
+    std::unique_ptr<FormSet> forms;
+};
+
+// Turns a case description into a test name.
+inline std::string caseName(const char* what)
+{
+    std::string name = what;
+    for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
+} // namespace df::test
