@@ -196,6 +196,7 @@ struct CopyCase {
     Via via;
     QStringList names;
     bool quickUpdate;   // AutomUpdateaus1 checked: lines added by hand, else relisted
+    const char* language = "us";
 };
 void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.what; }
 
@@ -206,6 +207,7 @@ TEST_P(ImageToImageCopy, EveryFileArrivesUnchangedAndThePaneShowsIt)
     const CopyCase& c = GetParam();
     loadBoth();
     Form1->setCommandChecked(QStringLiteral("AutomUpdateaus1"), c.quickUpdate);
+    Form1->Language = QString::fromLatin1(c.language);
     const int freeBefore = freeBlocks(Form1->BlockFree);
     const QByteArray settingsBefore = bytes(tools.path("diskferry.ini"));
     {
@@ -219,8 +221,11 @@ TEST_P(ImageToImageCopy, EveryFileArrivesUnchangedAndThePaneShowsIt)
     for (const QString& name : c.names)
         quoted << QLatin1Char('"') + name + QLatin1Char('"');
     EXPECT_EQ(Form1->SelectedName, quoted.join(QLatin1Char(' '))) << "one image tool call with every name";
-    EXPECT_EQ(Form1->WasPassiert->text(), c.names.size() > 1 ? QStringLiteral("Copy files")
-                                                             : QStringLiteral("Copy ") + c.names.first().toUpper());
+    const bool german = Form1->Language == QLatin1String("de");
+    const QString title = c.names.size() > 1 ? (german ? QStringLiteral("Kopiere Dateien") : QStringLiteral("Copy files"))
+                                             : (german ? QStringLiteral("Kopiere ") : QStringLiteral("Copy ")) +
+                                                   c.names.first().toUpper();
+    EXPECT_EQ(Form1->WasPassiert->text(), title);
     EXPECT_EQ(Form1->ProgressBar->maximum(), 2);
     EXPECT_TRUE(Form1->ProgressBarHintergrund->isHidden());
 
@@ -259,6 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"one seq dropped, relisted", Via::Drop, {"notes"}, false},
         CopyCase{"same name in other case", Via::Popup, {"FIRST"}, true},
         CopyCase{"two dropped", Via::Drop, {"alpha", "notes"}, true},
+        CopyCase{"two dropped, German", Via::Drop, {"alpha", "user data"}, true, "de"},
+        CopyCase{"one by the popup, German", Via::Popup, {"alpha"}, true, "de"},
         CopyCase{"three types dropped, relisted", Via::Drop, {"alpha", "notes", "user data"}, false},
         CopyCase{"hostile names", Via::Drop, {"x&del *.d64", "a/b", "with  blanks"}, true},
         CopyCase{"names of the tools folder's files", Via::Drop, {"temp.d64", "diskferry.ini"}, true}),
