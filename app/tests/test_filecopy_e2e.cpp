@@ -4,6 +4,7 @@
 #include "core/allforms.h"
 #include "core/flagstrings.h"
 #include "core/scriptrunner.h"
+#include "support/imagetool.h"
 #include "support/scriptedprompter.h"
 #include "support/toolsfolder.h"
 
@@ -88,23 +89,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    static QStringList lines(const QListWidget* list)
-    {
-        QStringList all;
-        for (int i = 0; i < list->count(); ++i)
-            all << list->item(i)->text();
-        return all;
-    }
-    static void select(QListWidget* list, const QStringList& names)
-    {
-        list->clearSelection();
-        for (int i = 0; i < list->count(); ++i)
-            for (const QString& name : names)
-                if (list->item(i)->text().contains(QLatin1Char('"') + name + QLatin1Char('"'))) {
-                    list->item(i)->setSelected(true);
-                    list->setCurrentRow(i, QItemSelectionModel::Select);
-                }
-    }
+    static QStringList lines(const QListWidget* list) { return test::listLines(list); }
+    static void select(QListWidget* list, const QStringList& names) { test::selectByName(list, names); }
     bool leftHas(const QString& name) const { return lines(Form1->ListBox1).join('|').contains('"' + name + '"'); }
     bool rightHas(const QString& name) const { return lines(Form1->ListBox2).join('|').contains('"' + name + '"'); }
 

@@ -5,6 +5,7 @@
 #include "core/scriptrunner.h"
 #include "files/tformneudiskimage.h"
 #include "image/dirlisting.h"
+#include "support/casenames.h"
 #include "support/imagetool.h"
 #include "support/scriptedprompter.h"
 #include "support/toolsfolder.h"
@@ -269,13 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"three types dropped, relisted", Via::Drop, {"alpha", "notes", "user data"}, false},
         CopyCase{"hostile names", Via::Drop, {"x&del *.d64", "a/b", "with  blanks"}, true},
         CopyCase{"names of the tools folder's files", Via::Drop, {"temp.d64", "diskferry.ini"}, true}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    test::CaseName());
 
 // ------------------------------------------------------------------ refusals and failures
 
@@ -350,13 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"image full though the pane says not", Via::Drop, {"alpha", "notes"}, Setup::FullBehindPane,
                     kTransferError, 0},
         FailureCase{"right working copy gone", Via::Popup, {"alpha"}, Setup::RightCopyGone, kTransferError, 0}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    test::CaseName());
 
 TEST_F(ImageToImage, FreeCountEqualToTheNeededBlocksIsEnough)
 {
