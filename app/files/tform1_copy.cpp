@@ -11,6 +11,7 @@
 #include "drive/toolwait.h"
 #include "files/cbmnames.h"
 #include "files/filecopy.h"
+#include "image/dirlisting.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,7 +36,9 @@ const QString kOriginal = QStringLiteral("--transfer=original");
 const QString kParallel = QStringLiteral("--transfer=parallel");
 const QString kAusFile = QStringLiteral("aus.txt");
 const QString kErrorFile = QStringLiteral("error.tmp");
+const QString kListingFile = QStringLiteral("DIR.TXT");
 constexpr int kDeleteTickMs = 25;
+constexpr int kToolTickMs = 25;
 
 const Bilingual kNoFloppyDirectory{
     QStringLiteral("No floppy disk directory loaded, would you like to load it now?"),
@@ -118,6 +121,18 @@ protected:
 private:
     std::function<void()> over_, drop_;
 };
+
+// The left working copy's list lines as the image tool lists them now; none
+// when it cannot be listed.
+QStringList listLeftWorkingCopy()
+{
+    deleteFile(kListingFile);
+    runHiddenAndWait(QStringLiteral(" /c c1541 temp.d64 -list > Dir.txt"), kToolTickMs);
+    const std::optional<QStringList> text = readAnsiLines(kListingFile);
+    deleteRetrying(kListingFile, kDeleteTickMs);
+    const std::optional<PaneListing> listing = text ? paneListingFromDirText(*text) : std::nullopt;
+    return listing ? listing->lines : QStringList{};
+}
 
 } // namespace
 
@@ -390,10 +405,27 @@ void TForm1::SendePRGD64ImageClick()
             waitForMarker(100);
         }
     }
+    bool partlyCopied = false;
+    if (!fromFloppy) {
+        // The image tool's word is not taken for it: the left image must now
+        // list every name (a full image or a file type the tool cannot copy
+        // leaves some or all of them out).
+        const ImageCopyCheck check = checkImageCopy(ListBox4, listLeftWorkingCopy());
+        if (!check.complete()) {
+            showNormalCursor();
+            showMessage(kCaption, text(Language, kTransferError), PromptIcon::Warning);
+            DialogCancelled = 1;
+            partlyCopied = !check.arrived.isEmpty();
+        }
+    }
     deleteRetrying(kErrorFile, kDeleteTickMs);
     waitForRelease(kDeleteTickMs);
-    deleteRetrying(PcFileName + QStringLiteral(".prg"), kDeleteTickMs);
-    deleteRetrying(PcFileName, kDeleteTickMs);
+    // Only a read from the floppy leaves a file under the PC name; between
+    // images that name may be any file of the tools folder ("temp.d64").
+    if (fromFloppy) {
+        deleteRetrying(PcFileName + QStringLiteral(".prg"), kDeleteTickMs);
+        deleteRetrying(PcFileName, kDeleteTickMs);
+    }
 
     Pfadangabe2->setText(kReady);
     Pfadangabe->setText(ImagePath);
@@ -405,6 +437,12 @@ void TForm1::SendePRGD64ImageClick()
     setCurrentFolder(SavedFolder);
     Busy = 0;
 
+    if (partlyCopied) {
+        // Some files did arrive: the pane shows what the working copy holds.
+        ImageModified = kJa;
+        LoadGivenImage = kJa;
+        QMetaObject::invokeMethod(this, "D64DIRClick");
+    }
     if (DialogCancelled != 1) {
         if (item(QStringLiteral("AutomUpdateaus1"))->isChecked()) {
             const QStringList added = fromFloppy ? QStringList{ListBox4.value(0, line)} : ListBox4;
@@ -495,6 +533,10 @@ void TForm1::ListBox1DragDrop()
 {
     if (!ListBox2->currentItem())
         return;
+    // The flags report on the copies of this drop only; an earlier command's
+    // refusal must not stop it before its first file.
+    DialogCancelled = 0;
+    BatchAborted = 0;
     BatchTransfer = 1;
     int row = 0;
     const qsizetype rounds = ListBox4.size();
