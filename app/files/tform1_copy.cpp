@@ -5,6 +5,7 @@
 #include "core/bilingual.h"
 #include "core/busyoverlay.h"
 #include "core/flagstrings.h"
+#include "core/panelist.h"
 #include "core/prompts.h"
 #include "core/scriptrunner.h"
 #include "drive/toolwait.h"
@@ -22,7 +23,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
-#include <QTimer>
 
 using namespace df;
 using namespace df::filecopy;
@@ -96,14 +96,23 @@ protected:
     {
         switch (event->type()) {
         case QEvent::DragEnter:
-        case QEvent::DragMove:
+        case QEvent::DragMove: {
             over_();
-            static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            // Our own lists show the cursor the drag-over chose; anything
+            // else dragged in is taken as it comes.
+            if (const auto* source = qobject_cast<const PaneList*>(drag->source())) {
+                drag->setDropAction(source->dragAction());
+                drag->accept();
+            } else {
+                drag->acceptProposedAction();
+            }
             return true;
+        }
         case QEvent::Drop:
             static_cast<QDropEvent*>(event)->acceptProposedAction();
             // After the drag has ended, so the copies run outside its loop.
-            QTimer::singleShot(0, parent(), drop_);
+            QMetaObject::invokeMethod(parent(), drop_, Qt::QueuedConnection);
             return true;
         default:
             return false;
@@ -481,14 +490,14 @@ void TForm1::copyToImageAbortCleanup(BusyOverlay& overlay)
 // ------------------------------------------------------------------ drag and drop
 
 namespace {
-void gatherDragged(TForm1& form, const QListWidget& list)
+void gatherDragged(TForm1& form, QListWidget& list)
 {
     const QStringList selected = selectedLines(list);
     if (selected.isEmpty())
         return;
     form.ListBox4 = selected;
-    const QCursor cursor = form.listDragCursor(int(selected.size()));
-    list.viewport()->setCursor(cursor);
+    if (auto* pane = qobject_cast<PaneList*>(&list))
+        pane->setDragCursor(form.listDragCursor(int(selected.size())));
 }
 } // namespace
 
