@@ -134,6 +134,20 @@ QStringList listLeftWorkingCopy()
     return listing ? listing->lines : QStringList{};
 }
 
+// The image tool cannot be stopped: what it copied before an abort stays in
+// the left working copy, so the image counts as changed and the pane lists it.
+void showWhatAnAbortedCopyLeft(TForm1& form, const QString& programFolder)
+{
+    setCurrentFolder(form.ToolsFolder);
+    const ImageCopyCheck check = checkImageCopy(form.ListBox4, listLeftWorkingCopy());
+    setCurrentFolder(programFolder);
+    if (check.arrived.isEmpty())
+        return;
+    form.ImageModified = kJa;
+    form.LoadGivenImage = kJa;
+    form.D64DIRClick();
+}
+
 } // namespace
 
 void TForm1::wireCopyCommands()
@@ -383,7 +397,10 @@ void TForm1::SendePRGD64ImageClick()
     overlay.end();
 
     if (abortRequested()) {
+        const QString programFolder = SavedFolder;
         copyToImageAbortCleanup(overlay);
+        if (!fromFloppy)
+            showWhatAnAbortedCopyLeft(*this, programFolder);
         return;
     }
     waitForRelease(kDeleteTickMs);

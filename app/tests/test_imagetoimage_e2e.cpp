@@ -11,6 +11,7 @@
 #include "support/toolsfolder.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -381,6 +382,33 @@ TEST_F(ImageToImage, EarlierRefusalDoesNotStopTheNextDrop)
     expectAtRest();
 }
 
+// The abort cannot stop the image tool; the pane must show what it copied.
+TEST_F(ImageToImage, AbortedCopyLeavesThePaneAsTheWorkingCopy)
+{
+    loadBoth();
+    bool aborted = false;
+    ScopedRunnerHooks abortInTheWait{{[](int ms) { QThread::msleep(std::min(ms, 25)); },
+                                      [&] {
+                                          if (!aborted && !Form1->ProgressBarHintergrund->isHidden()) {
+                                              aborted = true;
+                                              requestAbort();   // as the abort button after its question
+                                          }
+                                          QCoreApplication::processEvents();
+                                      },
+                                      {}}};
+    {
+        ScriptedPrompter script;
+        dropOnLeft({"alpha", "notes"});
+    }
+    ASSERT_TRUE(aborted);
+    EXPECT_EQ(Form1->Pfadangabe2->text(), QStringLiteral("USER ABORT"));
+    EXPECT_EQ(listLines(Form1->ListBox1).join('\n').toStdString(), workingCopyLines().join('\n').toStdString());
+    EXPECT_EQ(Form1->ImageModified, kJa) << "the working copy holds the files";
+    EXPECT_TRUE(Form1->ListBox4.isEmpty());
+    EXPECT_EQ(findProcess(kMarkerProgram), 0);
+    expectAtRest();
+}
+
 // ------------------------------------------------------------------ direction and no image
 
 TEST_F(ImageToImage, DropOnTheRightListIsRefused)
@@ -448,3 +476,4 @@ TEST_F(ImageToImage, NoLeftImageOffersANewOne)
 }
 
 } // namespace
+
