@@ -134,18 +134,23 @@ QStringList listLeftWorkingCopy()
     return listing ? listing->lines : QStringList{};
 }
 
-// The image tool cannot be stopped: what it copied before an abort stays in
-// the left working copy, so the image counts as changed and the pane lists it.
+// Files arrived in the left working copy although the copy did not end as
+// planned: the image counts as changed and the pane lists what it holds.
+void relistChangedLeftImage(TForm1& form)
+{
+    form.ImageModified = kJa;
+    form.LoadGivenImage = kJa;
+    form.D64DIRClick();
+}
+
+// The image tool cannot be stopped: what it copied before an abort stays.
 void showWhatAnAbortedCopyLeft(TForm1& form, const QString& programFolder)
 {
     setCurrentFolder(form.ToolsFolder);
     const ImageCopyCheck check = checkImageCopy(form.ListBox4, listLeftWorkingCopy());
     setCurrentFolder(programFolder);
-    if (check.arrived.isEmpty())
-        return;
-    form.ImageModified = kJa;
-    form.LoadGivenImage = kJa;
-    form.D64DIRClick();
+    if (!check.arrived.isEmpty())
+        relistChangedLeftImage(form);
 }
 
 } // namespace
@@ -454,12 +459,8 @@ void TForm1::SendePRGD64ImageClick()
     setCurrentFolder(SavedFolder);
     Busy = 0;
 
-    if (partlyCopied) {
-        // Some files did arrive: the pane shows what the working copy holds.
-        ImageModified = kJa;
-        LoadGivenImage = kJa;
-        QMetaObject::invokeMethod(this, "D64DIRClick");
-    }
+    if (partlyCopied)
+        relistChangedLeftImage(*this);
     if (DialogCancelled != 1) {
         if (item(QStringLiteral("AutomUpdateaus1"))->isChecked()) {
             const QStringList added = fromFloppy ? QStringList{ListBox4.value(0, line)} : ListBox4;
