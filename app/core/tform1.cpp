@@ -1,6 +1,7 @@
 #include "core/tform1.h"
 
 #include "core/cbmfont.h"
+#include "core/panelist.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,7 +63,7 @@ PaneWidgets buildPane(QWidget* parent, int left, const QString& boxName, const Q
     p.diskName->setObjectName(QStringLiteral("DiskName") + suffix);
     p.diskName->setReadOnly(true);
 
-    p.list = place(new QListWidget(p.box), 8, 38, 353, 231);
+    p.list = place(new df::PaneList(p.box), 8, 38, 353, 231);
     p.list->setObjectName(suffix.isEmpty() ? QStringLiteral("ListBox1") : QStringLiteral("ListBox2"));
     p.list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     p.list->setUniformItemSizes(true);

@@ -304,7 +304,7 @@ QCursor TForm1::listDragCursor(int lines) const
 {
     if (action(*this, "MauscursoralsHand1")->isChecked())
         return handCursor(lines > 1 ? 3 : 2);
-    return QCursor(Qt::DragMoveCursor);
+    return QCursor(lines > 1 ? Qt::DragCopyCursor : Qt::DragMoveCursor);
 }
 
 void TForm1::MauscursoralsHand1Click()

@@ -112,6 +112,16 @@ QString imageToImageLine(const QStringList& lines)
     return QStringLiteral("c1541 temp_re.d64 temp.d64 -copy ") + quotedNames(lines) + QStringLiteral(" @9:");
 }
 
+ImageCopyCheck checkImageCopy(const QStringList& workLines, const QStringList& listedLines)
+{
+    ImageCopyCheck check;
+    for (const QString& line : workLines) {
+        const QString name = names::lineName(line);
+        (nameClash({line}, listedLines) ? check.arrived : check.missing) << name;
+    }
+    return check;
+}
+
 QStringList receivedFileNames(const QString& cbmName)
 {
     // Our own PC name first; the drive tools also turn dots into "_".

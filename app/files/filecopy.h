@@ -48,6 +48,17 @@ QString imageToImageLine(const QStringList& lines);
 // The names of the lines, each in double quotes, separated by blanks.
 QString quotedNames(const QStringList& lines);
 
+// --- What a copy between the images left behind
+
+// The work-list lines judged against the left image's list lines as the image
+// tool lists them after the copy: names it now holds, names it lacks.
+struct ImageCopyCheck {
+    QStringList arrived;
+    QStringList missing;
+    bool complete() const { return missing.isEmpty(); }
+};
+ImageCopyCheck checkImageCopy(const QStringList& workLines, const QStringList& listedLines);
+
 // --- The file a read from the floppy leaves behind
 
 // The names the drive tool may give the file read for `cbmName`, most likely

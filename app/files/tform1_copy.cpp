@@ -5,11 +5,13 @@
 #include "core/bilingual.h"
 #include "core/busyoverlay.h"
 #include "core/flagstrings.h"
+#include "core/panelist.h"
 #include "core/prompts.h"
 #include "core/scriptrunner.h"
 #include "drive/toolwait.h"
 #include "files/cbmnames.h"
 #include "files/filecopy.h"
+#include "image/dirlisting.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,7 +23,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
-#include <QTimer>
 
 using namespace df;
 using namespace df::filecopy;
@@ -37,7 +38,9 @@ const QString kParallel = QStringLiteral("--transfer=parallel");
 const QString kAusFile = QStringLiteral("aus.txt");
 const QString kErrorFile = QStringLiteral("error.tmp");
 const QString kDriveCopyTool = QStringLiteral("cbmcopy.exe");
+const QString kListingFile = QStringLiteral("DIR.TXT");
 constexpr int kDeleteTickMs = 25;
+constexpr int kToolTickMs = 25;
 
 const Bilingual kNoFloppyDirectory{
     QStringLiteral("No floppy disk directory loaded, would you like to load it now?"),
@@ -111,14 +114,23 @@ protected:
     {
         switch (event->type()) {
         case QEvent::DragEnter:
-        case QEvent::DragMove:
+        case QEvent::DragMove: {
             over_();
-            static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            // Our own lists show the cursor the drag-over chose; anything
+            // else dragged in is taken as it comes.
+            if (const auto* source = qobject_cast<const PaneList*>(drag->source())) {
+                drag->setDropAction(source->dragAction());
+                drag->accept();
+            } else {
+                drag->acceptProposedAction();
+            }
             return true;
+        }
         case QEvent::Drop:
             static_cast<QDropEvent*>(event)->acceptProposedAction();
             // After the drag has ended, so the copies run outside its loop.
-            QTimer::singleShot(0, parent(), drop_);
+            QMetaObject::invokeMethod(parent(), drop_, Qt::QueuedConnection);
             return true;
         default:
             return false;
@@ -127,6 +139,37 @@ protected:
 private:
     std::function<void()> over_, drop_;
 };
+
+// The left working copy's list lines as the image tool lists them now; none
+// when it cannot be listed.
+QStringList listLeftWorkingCopy()
+{
+    deleteFile(kListingFile);
+    runHiddenAndWait(QStringLiteral(" /c c1541 temp.d64 -list > Dir.txt"), kToolTickMs);
+    const std::optional<QStringList> text = readAnsiLines(kListingFile);
+    deleteRetrying(kListingFile, kDeleteTickMs);
+    const std::optional<PaneListing> listing = text ? paneListingFromDirText(*text) : std::nullopt;
+    return listing ? listing->lines : QStringList{};
+}
+
+// Files arrived in the left working copy although the copy did not end as
+// planned: the image counts as changed and the pane lists what it holds.
+void relistChangedLeftImage(TForm1& form)
+{
+    form.ImageModified = kJa;
+    form.LoadGivenImage = kJa;
+    form.D64DIRClick();
+}
+
+// The image tool cannot be stopped: what it copied before an abort stays.
+void showWhatAnAbortedCopyLeft(TForm1& form, const QString& programFolder)
+{
+    setCurrentFolder(form.ToolsFolder);
+    const ImageCopyCheck check = checkImageCopy(form.ListBox4, listLeftWorkingCopy());
+    setCurrentFolder(programFolder);
+    if (!check.arrived.isEmpty())
+        relistChangedLeftImage(form);
+}
 
 } // namespace
 
@@ -381,7 +424,10 @@ void TForm1::SendePRGD64ImageClick()
     overlay.end();
 
     if (abortRequested()) {
+        const QString programFolder = SavedFolder;
         copyToImageAbortCleanup(overlay);
+        if (!fromFloppy)
+            showWhatAnAbortedCopyLeft(*this, programFolder);
         return;
     }
     waitForRelease(kDeleteTickMs);
@@ -403,10 +449,27 @@ void TForm1::SendePRGD64ImageClick()
             waitForMarker(100);
         }
     }
+    bool partlyCopied = false;
+    if (!fromFloppy) {
+        // The image tool's word is not taken for it: the left image must now
+        // list every name (a full image or a file type the tool cannot copy
+        // leaves some or all of them out).
+        const ImageCopyCheck check = checkImageCopy(ListBox4, listLeftWorkingCopy());
+        if (!check.complete()) {
+            showNormalCursor();
+            showMessage(kCaption, text(Language, kTransferError), PromptIcon::Warning);
+            DialogCancelled = 1;
+            partlyCopied = !check.arrived.isEmpty();
+        }
+    }
     deleteRetrying(kErrorFile, kDeleteTickMs);
     waitForRelease(kDeleteTickMs);
-    deleteRetrying(PcFileName + QStringLiteral(".prg"), kDeleteTickMs);
-    deleteRetrying(PcFileName, kDeleteTickMs);
+    // Only a read from the floppy leaves a file under the PC name; between
+    // images that name may be any file of the tools folder ("temp.d64").
+    if (fromFloppy) {
+        deleteRetrying(PcFileName + QStringLiteral(".prg"), kDeleteTickMs);
+        deleteRetrying(PcFileName, kDeleteTickMs);
+    }
 
     Pfadangabe2->setText(kReady);
     Pfadangabe->setText(ImagePath);
@@ -418,6 +481,8 @@ void TForm1::SendePRGD64ImageClick()
     setCurrentFolder(SavedFolder);
     Busy = 0;
 
+    if (partlyCopied)
+        relistChangedLeftImage(*this);
     if (DialogCancelled != 1) {
         if (item(QStringLiteral("AutomUpdateaus1"))->isChecked()) {
             const QStringList added = fromFloppy ? QStringList{ListBox4.value(0, line)} : ListBox4;
@@ -464,14 +529,14 @@ void TForm1::copyToImageAbortCleanup(BusyOverlay& overlay)
 // ------------------------------------------------------------------ drag and drop
 
 namespace {
-void gatherDragged(TForm1& form, const QListWidget& list)
+void gatherDragged(TForm1& form, QListWidget& list)
 {
     const QStringList selected = selectedLines(list);
     if (selected.isEmpty())
         return;
     form.ListBox4 = selected;
-    const QCursor cursor = form.listDragCursor(int(selected.size()));
-    list.viewport()->setCursor(cursor);
+    if (auto* pane = qobject_cast<PaneList*>(&list))
+        pane->setDragCursor(form.listDragCursor(int(selected.size())));
 }
 } // namespace
 
@@ -507,6 +572,10 @@ void TForm1::ListBox1DragDrop()
 {
     if (!ListBox2->currentItem())
         return;
+    // The flags report on the copies of this drop only; an earlier command's
+    // refusal must not stop it before its first file.
+    DialogCancelled = 0;
+    BatchAborted = 0;
     BatchTransfer = 1;
     int row = 0;
     const qsizetype rounds = ListBox4.size();

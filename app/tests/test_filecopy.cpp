@@ -103,6 +103,27 @@ TEST(FileCopy, ScriptLines)
               QStringLiteral("c1541 temp_re.d64 temp.d64 -copy \"hello\" \"read me\" @9:"));
 }
 
+TEST(FileCopy, ImageCopyIsJudgedByTheListingAfterwards)
+{
+    const QStringList work = {line("2    \"alpha\"            prg"), line("3    \"notes\"            seq")};
+    const QString alpha = line("2    \"alpha\"            prg");
+    const QString other = line("1    \"first\"            prg");
+    struct Case { QStringList listed; QStringList arrived, missing; };
+    const Case cases[] = {
+        {{other, alpha, line("3    \"notes\"            seq")}, {"alpha", "notes"}, {}},
+        {{other, alpha}, {"alpha"}, {"notes"}},                               // the tool stopped half way
+        {{other}, {}, {"alpha", "notes"}},
+        {{}, {}, {"alpha", "notes"}},                                         // no listing at all
+        {{other, line("2    \"ALPHA\"            prg"), line("3    \"notes \"           seq")}, {}, {"alpha", "notes"}},
+    };
+    for (const Case& c : cases) {
+        const ImageCopyCheck check = checkImageCopy(work, c.listed);
+        EXPECT_EQ(check.arrived, c.arrived) << c.listed.join('|').toStdString();
+        EXPECT_EQ(check.missing, c.missing) << c.listed.join('|').toStdString();
+        EXPECT_EQ(check.complete(), c.missing.isEmpty());
+    }
+}
+
 TEST(FileCopy, ReceivedFileIsNamedAfterTheFileRead)
 {
     struct Case { const char* name; QStringList expected; };

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"write protected", true, "first", {{"write_protect", "yes"}}, "Error while transferring file!"},
         FailureCase{"seq from floppy", false, "readme", {}, "Only files of type PRG can be handled!"}),
-    [](const auto& info) { return test::caseName(info.param.what); });
+    test::CaseName{});
 
 TEST_F(CopyE2E, DraggingSeveralFloppyFilesCopiesEach)
 {

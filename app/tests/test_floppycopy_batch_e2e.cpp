@@ -102,7 +102,7 @@ TEST_P(BatchToFloppy, EveryFileArrivesAndTheRightListShowsIt)
 
 INSTANTIATE_TEST_SUITE_P(Copies, BatchToFloppy,
                          ::testing::Values(RefreshCase{"quick update", true}, RefreshCase{"floppy listed again", false}),
-                         [](const auto& info) { return test::caseName(info.param.what); });
+                         test::CaseName{});
 
 // ------------------------------------------------------------ a name that exists
 
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"third"}},
                       ClashCase{"to image single", false, false, {"first"}, {}, "first", {}},
                       ClashCase{"to image batch", false, true, {"alpha", "first", "omega"}, {"alpha"}, "first", {"omega"}}),
-    [](const auto& info) { return test::caseName(info.param.what); });
+    test::CaseName{});
 
 // ------------------------------------------------------------ free space
 
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpaceCase{"to floppy one block short", true, 1, {"third"}, true},
                       SpaceCase{"to image all fit exactly", false, 5, {"hello", "counting bytes"}, false},
                       SpaceCase{"to image first fits but not all", false, 4, {"hello", "counting bytes"}, true}),
-    [](const auto& info) { return test::caseName(info.param.what); });
+    test::CaseName{});
 
 // The listing promised room, but the disk in the drive is full by now.
 TEST_F(FloppyCopyE2E, AFullDiskTheListingDidNotShowIsReported)
@@ -289,7 +289,7 @@ TEST_P(AbortInTheMiddle, StopsTheBatchAndLeavesNothingBehind)
 
 INSTANTIATE_TEST_SUITE_P(Copies, AbortInTheMiddle,
                          ::testing::Values(AbortCase{"to image", false}, AbortCase{"to floppy", true}),
-                         [](const auto& info) { return test::caseName(info.param.what); });
+                         test::CaseName{});
 
 // ------------------------------------------------------------ transfer mode "original"
 

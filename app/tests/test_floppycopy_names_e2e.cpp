@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Diskferry"},
         TypeCase{"upper case prg to floppy", "us", true, "third", true, "", ""},
         TypeCase{"upper case prg to image", "us", false, "hello", true, "", ""}),
-    [](const auto& info) { return test::caseName(info.param.what); });
+    test::CaseName{});
 
 // ------------------------------------------------------------ files the drive cannot deliver
 
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFailureCase{"read error", {{"read_errors", "1-17, 19-35"}}, "21, READ ERROR,17,00"},
                       ReadFailureCase{"no disk", {{"disk", "none"}}, "74, DRIVE NOT READY,00,00"},
                       ReadFailureCase{"no drive", {{"connected", "no"}}, "no drive at device 8"}),
-    [](const auto& info) { return test::caseName(info.param.what); });
+    test::CaseName{});
 
 // ------------------------------------------------------------ hostile and odd names
 
@@ -161,7 +161,7 @@ TEST_P(NameToFloppy, ArrivesUnderItsPcName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, NameToFloppy, ::testing::ValuesIn(kNames),
-                         [](const auto& info) { return test::caseName(info.param.what); });
+                         test::CaseName{});
 
 class NameToImage : public CopyE2E, public ::testing::WithParamInterface<NameCase> {};
 
@@ -184,7 +184,7 @@ TEST_P(NameToImage, ArrivesUnderItsNameInLowerCase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, NameToImage, ::testing::ValuesIn(kNames),
-                         [](const auto& info) { return test::caseName(info.param.what); });
+                         test::CaseName{});
 
 // A double quote ends the name in a listing line, so the copy asks for a
 // file that is not there: it says so, and nothing is lost or half copied.
@@ -243,6 +243,6 @@ TEST_P(QuotedName, IsRefusedClearly)
 INSTANTIATE_TEST_SUITE_P(Copies, QuotedName,
                          ::testing::Values(QuoteCase{"to floppy", true, "Error while transferring file!"},
                                            QuoteCase{"to image", false, "File read error!"}),
-                         [](const auto& info) { return test::caseName(info.param.what); });
+                         test::CaseName{});
 
 } // namespace

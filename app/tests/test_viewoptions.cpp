@@ -152,6 +152,7 @@ TEST(HandCursors, FollowTheMenuItem)
                                                      form.ProgressBarHintergrund})
         EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor) << w->objectName().toStdString();
     EXPECT_EQ(form.listDragCursor(1).shape(), Qt::DragMoveCursor);
+    EXPECT_EQ(form.listDragCursor(3).shape(), Qt::DragCopyCursor) << "the system's multi-drag cursor";
 
     df::menuItem(form, "MauscursoralsHand1")->trigger();
     EXPECT_EQ(form.ListBox2->cursor().shape(), Qt::BitmapCursor);
@@ -280,7 +281,7 @@ TEST(StoredViewOptions, SettingTheChecksByCodeChangesTheView)
 
     df::menuItem(form, "MauscursoralsHand1")->setChecked(false);
     EXPECT_EQ(form.ListBox1->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(form.listDragCursor(2).shape(), Qt::DragMoveCursor);
+    EXPECT_EQ(form.listDragCursor(2).shape(), Qt::DragCopyCursor);
 
     form.CheckBoxNurD64->setChecked(true);
     EXPECT_EQ(form.designWidth(), 391);

@@ -8,6 +8,9 @@
 #include "core/allforms.h"
 #include "core/flagstrings.h"
 #include "core/scriptrunner.h"
+#include "support/casenames.h"
+#include "support/imagetool.h"
+#include "support/listlines.h"
 #include "support/scriptedprompter.h"
 #include "support/toolsfolder.h"
 
@@ -16,7 +19,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -71,20 +73,14 @@ protected:
 
     void c1541(const QStringList& args)
     {
-        QProcess tool;
-        tool.start(tools.path("c1541"), args);
-        ASSERT_TRUE(tool.waitForFinished(20000));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        const std::optional<QString> failed = runImageTool(tools, args);
+        ASSERT_FALSE(failed) << failed->toStdString();
     }
     // Writes `bytes` as `name` (",s" for a SEQ file) into the image `image` in the tools folder.
     void putFile(const QString& image, const QString& name, const QByteArray& bytes)
     {
-        QFile file(tools.path("source.bin"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
-        c1541({tools.path(image), "-write", tools.path("source.bin"), name});
-        QFile::remove(tools.path("source.bin"));
+        const std::optional<QString> failed = writeIntoImage(tools, image, name, bytes);
+        ASSERT_FALSE(failed) << failed->toStdString();
     }
     // A D64 in the tools folder holding `files`, then one file "filler" that
     // leaves exactly `leaveFree` blocks free (none when negative).
@@ -109,34 +105,10 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // The bytes of `name` in the image at `image` (in the tools folder).
-    QByteArray fileIn(const QString& image, const QString& name)
-    {
-        QFile::remove(tools.path("probe.prg"));
-        QProcess tool;
-        tool.start(tools.path("c1541"), {tools.path(image), "-read", name, tools.path("probe.prg")});
-        tool.waitForFinished(20000);
-        const QByteArray bytes = bytesOf("probe.prg");
-        QFile::remove(tools.path("probe.prg"));
-        return bytes;
-    }
+    QByteArray fileIn(const QString& image, const QString& name) const { return fileInImage(tools, image, name); }
 
-    static QStringList lines(const QListWidget* list)
-    {
-        QStringList all;
-        for (int i = 0; i < list->count(); ++i)
-            all << list->item(i)->text();
-        return all;
-    }
-    static void select(QListWidget* list, const QStringList& names)
-    {
-        list->clearSelection();
-        for (int i = 0; i < list->count(); ++i)
-            for (const QString& name : names)
-                if (list->item(i)->text().contains(QLatin1Char('"') + name + QLatin1Char('"'))) {
-                    list->item(i)->setSelected(true);
-                    list->setCurrentRow(i, QItemSelectionModel::Select);
-                }
-    }
+    static QStringList lines(const QListWidget* list) { return listLines(list); }
+    static void select(QListWidget* list, const QStringList& names) { selectByName(list, names); }
     static bool listHas(const QListWidget* list, const QString& name)
     {
         return lines(list).join('|').contains('"' + name + '"');
@@ -183,7 +155,7 @@ protected:
         QStringList found;
         const QStringList names = QDir(tools.toolsFolder()).entryList(QDir::Files);
         for (const QString& name : names)
-            if (name.endsWith(QLatin1String(".prg"), Qt::CaseInsensitive) ||
+            if (name.endsWith(QLatin1String(".prg"), Qt::CaseInsensitive) || name == QLatin1String("probe.bin") ||
                 QStringList{"doit.bat", "flag.tmp", "abort.tmp", "aus.txt", "error.tmp"}.contains(name))
                 found << name;
         return found;
@@ -196,15 +168,5 @@ protected:
     ToolsFolder tools;
     std::unique_ptr<FormSet> forms;
 };
-
-// Turns a case description into a test name.
-inline std::string caseName(const char* what)
-{
-    std::string name = what;
-    for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-}
 
 } // namespace df::test
