@@ -3,6 +3,8 @@
 #include "core/scriptrunner.h"
 #include "files/cbmnames.h"
 
+#include <algorithm>
+
 namespace df::filecopy {
 
 namespace {
@@ -120,6 +122,12 @@ ImageCopyCheck checkImageCopy(const QStringList& workLines, const QStringList& l
         (nameClash({line}, listedLines) ? check.arrived : check.missing) << name;
     }
     return check;
+}
+
+int countNamed(const QStringList& lines, const QString& cbmName)
+{
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&](const QString& line) { return names::lineName(line) == cbmName; }));
 }
 
 QStringList receivedFileNames(const QString& cbmName)

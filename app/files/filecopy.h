@@ -58,6 +58,8 @@ struct ImageCopyCheck {
     bool complete() const { return missing.isEmpty(); }
 };
 ImageCopyCheck checkImageCopy(const QStringList& workLines, const QStringList& listedLines);
+// How many of the list lines carry exactly the name `cbmName`.
+int countNamed(const QStringList& lines, const QString& cbmName);
 
 // --- The file a read from the floppy leaves behind
 

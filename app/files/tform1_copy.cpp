@@ -444,9 +444,19 @@ void TForm1::SendePRGD64ImageClick()
             showMessage(kWarningCaption, text(Language, kReadError), PromptIcon::Warning);
             DialogCancelled = 1;
         } else {
+            // The image tool's word is not taken for it either: the image
+            // must list one more file of the name afterwards (a name there in
+            // other letters, or a full image, keeps it out).
+            const QString nameInImage = SelectedName.toLower();
+            const int before = countNamed(listLeftWorkingCopy(), nameInImage);
             Script({writeToImageLine(PcFileName, SelectedName)}).complete(Completion::Marker).write();
             startScript(kScriptName, Window::Hidden);
             waitForMarker(100);
+            if (countNamed(listLeftWorkingCopy(), nameInImage) <= before) {
+                showNormalCursor();
+                showMessage(kCaption, text(Language, kTransferError), PromptIcon::Warning);
+                DialogCancelled = 1;
+            }
         }
     }
     bool partlyCopied = false;

@@ -227,6 +227,52 @@ TEST_F(FloppyCopyE2E, AFullDiskTheListingDidNotShowIsReported)
     expectBatchEnded();
 }
 
+// The file came from the floppy, but the image tool could not put it into
+// the image: that is no success.
+struct ImageWriteCase {
+    const char* what;
+    bool nameInOtherLetters;   // else: the image is full although the pane showed room
+};
+void PrintTo(const ImageWriteCase& c, std::ostream* os) { *os << c.what; }
+
+class ImageWriteFailure : public FloppyCopyE2E, public ::testing::WithParamInterface<ImageWriteCase> {};
+
+TEST_P(ImageWriteFailure, IsReportedAndChangesNothing)
+{
+    const QByteArray older(100, '\x77');
+    QString name = QStringLiteral("hello");
+    if (GetParam().nameInOtherLetters) {
+        putFile("left.d64", "hello", older);
+        Form1->openImage(tools.path("left.d64"));
+        name = QStringLiteral("Hello");
+        useDisk({{name, QByteArray(50, '\x48')}});
+    } else {
+        makeImage("left.d64", leftFiles, 0);
+        Form1->openImage(tools.path("left.d64"));
+        Form1->BlockFree->setText(QStringLiteral("100 blocks free."));
+    }
+    const QStringList leftBefore = lines(Form1->ListBox1);
+    {
+        ScriptedPrompter script;
+        script.expect(ExpectMessage{QStringLiteral("Error while transferring file!"), PromptAnswer::Ok,
+                                    QStringLiteral("Diskferry")});
+        copy(false, {name}, true);
+    }
+    EXPECT_EQ(lines(Form1->ListBox1), leftBefore);
+    EXPECT_NE(Form1->ImageModified, kJa);
+    if (GetParam().nameInOtherLetters) {
+        EXPECT_EQ(fileIn("temp.d64", "hello"), older);
+    } else {
+        EXPECT_TRUE(fileIn("temp.d64", "hello").isEmpty());
+    }
+    expectBatchEnded();
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, ImageWriteFailure,
+                         ::testing::Values(ImageWriteCase{"name there in other letters", true},
+                                           ImageWriteCase{"image full", false}),
+                         test::CaseName{});
+
 // ------------------------------------------------------------ abort in the middle
 
 struct AbortCase {
