@@ -5,6 +5,7 @@
 #include "core/scriptrunner.h"
 #include "core/tform1.h"
 #include "core/tformeinstellungen.h"
+#include "support/drivesettings.h"
 #include "support/scriptedprompter.h"
 #include "support/toolsfolder.h"
 
@@ -58,18 +59,7 @@ protected:
     }
 
     // The virtual drive: a 1541 on device 8 with the demo disk, changed by `changes`.
-    void setDrive(const std::map<QString, QString>& changes)
-    {
-        std::map<QString, QString> settings{{"model", "1541"},     {"device", "8"},     {"parallel", "no"},
-                                            {"connected", "yes"},  {"disk", "disk.d64"}, {"time_factor", "0"},
-                                            {"hang", ""},          {"driver_installed", "yes"}};
-        for (const auto& [key, value] : changes)
-            settings[key] = value;
-        QFile ini(tools.path(QStringLiteral("vdrive/drive.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        for (const auto& [key, value] : settings)
-            ini.write((key + QStringLiteral(" = ") + value + '\n').toUtf8());
-    }
+    void setDrive(const std::map<QString, QString>& changes) { ASSERT_TRUE(test::writeDriveSettings(tools, changes)); }
 
     bool toolsFileExists(const char* name) const { return QFile::exists(tools.path(QString::fromLatin1(name))); }
 

@@ -9,6 +9,7 @@
 #include "core/flagstrings.h"
 #include "core/scriptrunner.h"
 #include "support/casenames.h"
+#include "support/drivesettings.h"
 #include "support/imagetool.h"
 #include "support/listlines.h"
 #include "support/scriptedprompter.h"
@@ -58,18 +59,7 @@ protected:
         killAll(QStringLiteral("cbmcopy.exe"));
     }
 
-    void setDrive(const std::map<QString, QString>& changes)
-    {
-        std::map<QString, QString> settings{{"model", "1541"},     {"device", "8"},     {"parallel", "no"},
-                                            {"connected", "yes"},  {"disk", "disk.d64"}, {"time_factor", "0"},
-                                            {"hang", ""},          {"driver_installed", "yes"}, {"write_protect", "no"}};
-        for (const auto& [key, value] : changes)
-            settings[key] = value;
-        QFile ini(tools.path(QStringLiteral("vdrive/drive.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        for (const auto& [key, value] : settings)
-            ini.write((key + QStringLiteral(" = ") + value + '\n').toUtf8());
-    }
+    void setDrive(const std::map<QString, QString>& changes) { ASSERT_TRUE(test::writeDriveSettings(tools, changes)); }
 
     void c1541(const QStringList& args)
     {
