@@ -80,14 +80,16 @@ bool nameClash(const QStringList& incoming, const QStringList& present)
     return false;
 }
 
+QString transitPath(const QString& pcName) { return kTransitFolder + QLatin1Char('/') + pcName; }
+
 QStringList toFloppyLines(const QString& cbmName, const QString& pcName, const QString& transferMode,
                           const QString& driveNumber)
 {
     // Both lines spell the PC file alike: a file system that tells letter
     // case apart would not let the drive tool find it otherwise.
-    return {QStringLiteral("c1541 temp.d64 -read ") + quoted(cbmName) + QLatin1Char(' ') + pcName,
+    return {QStringLiteral("c1541 temp.d64 -read ") + quoted(cbmName) + QLatin1Char(' ') + transitPath(pcName),
             QStringLiteral("cbmcopy -w ") + singleFileMode(transferMode) + QLatin1Char(' ') + driveNumber +
-                QLatin1Char(' ') + pcName + QStringLiteral(" 2> aus.txt")};
+                QLatin1Char(' ') + transitPath(pcName) + QStringLiteral(" 2> aus.txt")};
 }
 
 QString readFromFloppyLine(const QString& cbmName, const QString& transferMode, const QString& driveNumber)

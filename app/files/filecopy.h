@@ -36,6 +36,12 @@ bool nameClash(const QStringList& incoming, const QStringList& present);
 
 // --- Script lines (run in the tools folder)
 
+// A file on its way to the floppy bears its own name, the one the drive tool
+// gives it on the disk; it waits in this folder below the tools folder, where
+// that name cannot meet (and overwrite) a tool, the settings or a working copy.
+inline const QString kTransitFolder = QStringLiteral("transit");
+QString transitPath(const QString& pcName);
+
 // Image -> floppy: take the file out of "temp.d64", then write it to the drive.
 QStringList toFloppyLines(const QString& cbmName, const QString& pcName, const QString& transferMode,
                           const QString& driveNumber);

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -258,6 +259,7 @@ void TForm1::SendePRGanCBMLaufwerk1Click()
     Pfadangabe->setText(text(Language, kSending) + SelectedName);
 
     const ConsoleOptions console{ConsoleShowMode, holdConsoleOpen()};
+    QDir().mkpath(kTransitFolder);
     Script(toFloppyLines(SelectedName, PcFileName, TransferMode, DriveNumber))
         .holdTail(HoldLine::MainWindow, console)
         .complete(Completion::Marker)
@@ -302,8 +304,10 @@ void TForm1::SendePRGanCBMLaufwerk1Click()
         Busy = 0;
     }
 
-    for (const QString& name : {kFlagFile, kScriptName, kAusFile, PcFileName, PcFileName + QStringLiteral(".prg")})
+    for (const QString& name : {kFlagFile, kScriptName, kAusFile, transitPath(PcFileName),
+                                transitPath(PcFileName + QStringLiteral(".prg"))})
         deleteRetrying(name, kDeleteTickMs);
+    QDir().rmdir(kTransitFolder);
     Pfadangabe->setText(ImagePath);
     setCurrentFolder(SavedFolder);
     setListsDragMode(true);
@@ -474,12 +478,10 @@ void TForm1::SendePRGD64ImageClick()
     }
     deleteRetrying(kErrorFile, kDeleteTickMs);
     waitForRelease(kDeleteTickMs);
-    // Only a read from the floppy leaves a file under the PC name; between
-    // images that name may be any file of the tools folder ("temp.d64").
-    if (fromFloppy) {
+    // Only a read from the floppy leaves a file, and only with ".prg": the
+    // bare PC name may be any file of the tools folder ("temp.d64", "c1541").
+    if (fromFloppy)
         deleteRetrying(PcFileName + QStringLiteral(".prg"), kDeleteTickMs);
-        deleteRetrying(PcFileName, kDeleteTickMs);
-    }
 
     Pfadangabe2->setText(kReady);
     Pfadangabe->setText(ImagePath);
@@ -523,7 +525,6 @@ void TForm1::copyToImageAbortCleanup(BusyOverlay& overlay)
     for (const QString& name : receivedFileNames(SelectedName))
         deleteRetrying(name, kDeleteTickMs);
     deleteRetrying(PcFileName + QStringLiteral(".prg"), kDeleteTickMs);
-    deleteRetrying(PcFileName, kDeleteTickMs);
     runnerSleep(2000);
     killAll(QStringLiteral("cbmctrl.exe"));
     runnerSleep(2500);

@@ -93,8 +93,8 @@ TEST(FileCopy, NameClashIsExact)
 TEST(FileCopy, ScriptLines)
 {
     EXPECT_EQ(toFloppyLines(QStringLiteral("My Game"), QStringLiteral("My_Game"), kOriginal, QStringLiteral("8")),
-              (QStringList{QStringLiteral("c1541 temp.d64 -read \"My Game\" My_Game"),
-                           QStringLiteral("cbmcopy -w --transfer=serial2 8 My_Game 2> aus.txt")}));
+              (QStringList{QStringLiteral("c1541 temp.d64 -read \"My Game\" transit/My_Game"),
+                           QStringLiteral("cbmcopy -w --transfer=serial2 8 transit/My_Game 2> aus.txt")}));
     EXPECT_EQ(readFromFloppyLine(QStringLiteral("counting bytes"), kParallel, QStringLiteral("9")),
               QStringLiteral("cbmcopy -r --transfer=parallel 9 \"counting bytes\" 2> error.tmp"));
     EXPECT_EQ(writeToImageLine(QStringLiteral("counting_bytes"), QStringLiteral("Counting Bytes")),

@@ -137,6 +137,8 @@ const NameCase kNames[] = {
     {"sixteen characters", "abcdefghijklmnop", "abcdefghijklmnop", ""},
     {"percent signs", "%path%", "%path%", ""},
     {"capitals", "Big Name", "Big_Name", ""},
+    {"a tool's name", "c1541", "c1541", ""},
+    {"the working copy's name", "temp.d64", "temp.d64", ""},
 };
 const QByteArray kNameBytes = QByteArray("\x01\x08", 2) + QByteArray(700, '\x99');
 
@@ -148,15 +150,17 @@ TEST_P(NameToFloppy, ArrivesUnderItsPcName)
     putFile("left.d64", QString::fromLatin1(c.name), kNameBytes);
     Form1->openImage(tools.path("left.d64"));
     ASSERT_TRUE(leftHas(QString::fromLatin1(c.name)));
+    const QByteArray workingCopy = bytesOf("temp.d64");
     {
         ScriptedPrompter script;
         copy(true, {QString::fromLatin1(c.name)}, true);
     }
+    EXPECT_EQ(bytesOf("temp.d64"), workingCopy) << "a copy to the floppy leaves the image alone";
     EXPECT_EQ(fileIn("vdrive/disk.d64", QString::fromLatin1(c.onFloppy)), kNameBytes);
     EXPECT_TRUE(rightHas(QString::fromLatin1(c.name)));
     EXPECT_EQ(leftovers(), QStringList{});
     EXPECT_EQ(Form1->Busy, 0);
-    for (const char* kept : {"temp.d64", "c1541", "cbmcopy"})
+    for (const char* kept : {"temp.d64", "c1541", "cbmcopy", "diskferry.ini"})
         EXPECT_TRUE(QFile::exists(tools.path(kept))) << kept;
 }
 
@@ -179,7 +183,7 @@ TEST_P(NameToImage, ArrivesUnderItsNameInLowerCase)
     EXPECT_TRUE(leftHas(QString::fromLatin1(c.name)));
     EXPECT_EQ(Form1->ImageModified, kJa);
     EXPECT_EQ(leftovers(), QStringList{});
-    for (const char* kept : {"temp.d64", "c1541", "cbmcopy"})
+    for (const char* kept : {"temp.d64", "c1541", "cbmcopy", "diskferry.ini"})
         EXPECT_TRUE(QFile::exists(tools.path(kept))) << kept;
 }
 

@@ -148,6 +148,8 @@ protected:
             if (name.endsWith(QLatin1String(".prg"), Qt::CaseInsensitive) || name == QLatin1String("probe.bin") ||
                 QStringList{"doit.bat", "flag.tmp", "abort.tmp", "aus.txt", "error.tmp"}.contains(name))
                 found << name;
+        if (QDir(tools.path("transit")).exists())
+            found << "transit/";
         return found;
     }
 
