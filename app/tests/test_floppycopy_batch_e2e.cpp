@@ -295,7 +295,7 @@ TEST_P(AbortInTheMiddle, StopsTheBatchAndLeavesNothingBehind)
     } else {
         useDisk(files);
     }
-    setDrive({{"disk", driveDisk}, {"time_factor", "2"}});
+    setDrive({{"disk", driveDisk}, {"time_factor", "1"}});
     {
         ScriptedPrompter script;
         script.expect(ExpectMessage{QStringLiteral("Sure to kill the running process?"), PromptAnswer::Yes, {}});
