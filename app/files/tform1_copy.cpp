@@ -361,6 +361,8 @@ void TForm1::SendePRGD64ImageClick()
     showHourglass();
     setListsDragMode(false);
     SavedFolder = currentFolder();
+    // The status read below keeps its own folder in SavedFolder.
+    const QString programFolder = SavedFolder;
     setCurrentFolder(ToolsFolder);
     auto refuse = [this](const Bilingual& message, PromptIcon icon) {
         showNormalCursor();
@@ -428,7 +430,6 @@ void TForm1::SendePRGD64ImageClick()
     overlay.end();
 
     if (abortRequested()) {
-        const QString programFolder = SavedFolder;
         copyToImageAbortCleanup(overlay);
         if (!fromFloppy)
             showWhatAnAbortedCopyLeft(*this, programFolder);
@@ -490,6 +491,7 @@ void TForm1::SendePRGD64ImageClick()
             ZeigeStatusClick();
         ImageModified = kJa;
     }
+    SavedFolder = programFolder;
     setCurrentFolder(SavedFolder);
     Busy = 0;
 
@@ -514,6 +516,8 @@ void TForm1::SendePRGD64ImageClick()
 
 void TForm1::copyToImageAbortCleanup(BusyOverlay& overlay)
 {
+    // The drive reset below keeps its own folder in SavedFolder.
+    const QString programFolder = SavedFolder;
     overlay.beginAbortCleanup();
     Pfadangabe2->setText(kUserAbort);
     Pfadangabe->setText(ImagePath);
@@ -534,6 +538,7 @@ void TForm1::copyToImageAbortCleanup(BusyOverlay& overlay)
     if (ListBox4.size() > 1)
         BatchAborted = 1;
     BatchTransfer = 0;
+    SavedFolder = programFolder;
     setCurrentFolder(SavedFolder);
 }
 
@@ -562,6 +567,9 @@ void TForm1::ListBox2DragDrop()
         showMessage(kWarningCaption, text(Language, kWrongDirection), PromptIcon::Warning);
         return;
     }
+    // The flag reports on the copies of this drop only; an earlier command's
+    // refusal must not stop it before its first file.
+    DialogCancelled = 0;
     BatchTransfer = 1;
     const QStringList work = ListBox4;
     for (const QString& line : work) {

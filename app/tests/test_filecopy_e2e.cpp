@@ -28,6 +28,9 @@ TEST_F(CopyE2E, FloppyFileArrivesInTheImageUnchanged)
     EXPECT_EQ(Form1->BlockFree->text(), QString::number(freeBefore - 4) + " blocks free.");
     EXPECT_EQ(Form1->ImageModified, kJa);
     EXPECT_EQ(Form1->Busy, 0);
+    EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(),
+              QFileInfo(tools.programFolder()).canonicalFilePath())
+        << "the program's folder is current again";
     const QByteArray onDisk = fileIn("vdrive/disk.d64", "counting bytes");
     ASSERT_FALSE(onDisk.isEmpty());
     EXPECT_EQ(fileIn("temp.d64", "counting bytes"), onDisk);

@@ -6,6 +6,7 @@
 #include "core/tform1.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -103,6 +104,22 @@ TEST_P(BatchToFloppy, EveryFileArrivesAndTheRightListShowsIt)
 INSTANTIATE_TEST_SUITE_P(Copies, BatchToFloppy,
                          ::testing::Values(RefreshCase{"quick update", true}, RefreshCase{"floppy listed again", false}),
                          test::CaseName{});
+
+// A refusal outside a drop leaves its report behind; the next drop onto the
+// floppy must still copy.
+TEST_F(FloppyCopyE2E, EarlierRefusalDoesNotStopTheNextDropOntoTheFloppy)
+{
+    {
+        ScriptedPrompter script;
+        script.expect(ExpectMessage{QStringLiteral("Only files of type PRG can be handled!"), PromptAnswer::Ok, {}});
+        copy(false, {"readme"}, false);
+        ASSERT_EQ(Form1->DialogCancelled, 1);
+        copy(true, {"first"}, true);
+    }
+    EXPECT_TRUE(arrived(true, "first"));
+    EXPECT_TRUE(rightHas("first"));
+    expectBatchEnded();
+}
 
 // ------------------------------------------------------------ a name that exists
 
@@ -313,6 +330,9 @@ TEST_P(AbortInTheMiddle, StopsTheBatchAndLeavesNothingBehind)
         copy(toFloppy, {"one", "three", "two"}, true);
     }
     EXPECT_EQ(Form1->Pfadangabe2->text(), "USER ABORT");
+    EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(),
+              QFileInfo(tools.programFolder()).canonicalFilePath())
+        << "the program's folder is current again";
     EXPECT_TRUE(arrived(toFloppy, "one"));
     EXPECT_TRUE(fileIn(destinationOf(toFloppy, "two").image, "two").isEmpty()) << "the batch stopped";
     if (!toFloppy) {
