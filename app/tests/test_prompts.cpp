@@ -9,7 +9,7 @@ using namespace df::test;
 TEST(Prompts, ScriptedAnswersComeInOrder)
 {
     ScriptedPrompter script;
-    script.expect(ExpectMessage{"Save", PromptAnswer::No})
+    script.expect(ExpectMessage{"Save", PromptAnswer::No, {}})
         .expect(ExpectFile{QString("/tmp/x.d64"), FileDialogKind::Save});
     EXPECT_EQ(showMessage("Diskferry", "Save changes?", PromptIcon::Warning, PromptButtons::YesNoCancel),
               PromptAnswer::No);

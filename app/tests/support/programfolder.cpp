@@ -1,6 +1,7 @@
 #include "support/programfolder.h"
 
 #include "core/settingsfile.h"
+#include "support/firstrun.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -55,9 +56,11 @@ ProgramFolder::ProgramFolder(Tools tools)
     // the built program left in its tools folder.
     if (tools != Tools::Empty)
         write(QStringLiteral("bin/") + kSettingsFileName, encodeSettingsFile(firstRunSettings()));
-    // Likewise the virtual drive starts without the last status a run of the
-    // program left behind (a fresh drive answers with its power-on message).
-    QFile::remove(toolsPath() + QStringLiteral("/vdrive/status.txt"));
+    // Likewise the virtual drive: its settings and disk as shipped, and no
+    // last status (a fresh drive answers with its power-on message).
+    if (tools == Tools::FromBuild) {
+        EXPECT_TRUE(restoreFirstRunDrive(toolsPath()));
+    }
     QDir::setCurrent(dir_.path());
 }
 

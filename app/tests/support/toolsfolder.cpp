@@ -1,5 +1,7 @@
 #include "toolsfolder.h"
 
+#include "support/firstrun.h"
+
 #include "platform/process.h"
 
 #include <QCoreApplication>
@@ -29,15 +31,13 @@ ToolsFolder::ToolsFolder() : savedFolder_(QDir::currentPath())
     while (it.hasNext()) {
         const QString from = it.next();
         const QString to = toolsFolder() + from.mid(source.size());
-        // The virtual drive's last status is what a run of the program left
-        // behind; every test starts with a freshly powered drive.
-        if (from.endsWith(QStringLiteral("/vdrive/status.txt")))
-            continue;
         if (it.fileInfo().isDir())
             ok &= QDir().mkpath(to);
         else
             ok &= QFile::copy(from, to);
     }
+    // Not what the last run of the built program left behind.
+    ok &= restoreFirstRunDrive(toolsFolder()) && restoreFirstRunSettings(toolsFolder());
     valid_ = ok && QDir::setCurrent(toolsFolder());
 }
 
