@@ -266,6 +266,7 @@ public:
     // The hidden buttons and the lists' drag and drop; run once by the constructor.
     void wireCopyCommands();
 private:
+    void wireListDragAndDrop();
     void copyToImageAbortCleanup(df::BusyOverlay& overlay);
     void setListsDragMode(bool automatic);
 public slots:

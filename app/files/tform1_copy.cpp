@@ -1,23 +1,21 @@
-// Copying single files between the panes: image -> floppy, floppy -> image,
-// right image -> left image, and the drag and drop that runs them line by line.
+// Copying single files between the panes: image -> floppy, floppy -> image
+// and right image -> left image, with their checks, scripts and clean-up.
 #include "core/tform1.h"
 
 #include "core/bilingual.h"
 #include "core/busyoverlay.h"
 #include "core/flagstrings.h"
-#include "core/panelist.h"
 #include "core/prompts.h"
 #include "core/scriptrunner.h"
 #include "drive/toolwait.h"
 #include "files/cbmnames.h"
 #include "files/filecopy.h"
+#include "files/worklist.h"
 #include "image/dirlisting.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,31 +60,10 @@ const Bilingual kNameExists{QStringLiteral("File name already exists!"),
 const Bilingual kTransferError{QStringLiteral("Error while transferring file!"),
                                QStringLiteral("Fehler beim Übertragen der Datei!")};
 const Bilingual kReadError{QStringLiteral("File read error!"), QStringLiteral("Fehler beim laden der Datei!")};
-const Bilingual kWrongDirection{QStringLiteral("This direction is not allowed in image-to-image mode!"),
-                                QStringLiteral("Diese Richtung ist im Image-zu-Image Modus nicht erlaubt!")};
 const Bilingual kReceiving{QStringLiteral("Receiving "), QStringLiteral("Empfange ")};
 const Bilingual kSending{QStringLiteral("Send "), QStringLiteral("Sende ")};
 const Bilingual kCopying{QStringLiteral("Copy "), QStringLiteral("Kopiere ")};
 const Bilingual kCopyingFiles{QStringLiteral("Copy files"), QStringLiteral("Kopiere Dateien")};
-
-QString text(const QString& language, const Bilingual& texts) { return pick(language, texts).value_or(texts.us); }
-
-QStringList lines(const QListWidget& list)
-{
-    QStringList all;
-    for (int i = 0; i < list.count(); ++i)
-        all << list.item(i)->text();
-    return all;
-}
-
-QStringList selectedLines(const QListWidget& list)
-{
-    QStringList selected;
-    for (int i = 0; i < list.count(); ++i)
-        if (list.item(i)->isSelected())
-            selected << list.item(i)->text();
-    return selected;
-}
 
 // Ends the script of an aborted copy. The drive tool is killed, and so is
 // the marker its last line may still start: the script would wait for that
@@ -103,43 +80,6 @@ void stopAbortedScript()
     }
     killAll(kMarkerProgram);
 }
-
-// Hands the lists' drag events to the window's handlers; a drop never moves
-// list lines itself.
-class ListDragFilter : public QObject {
-public:
-    ListDragFilter(QObject* parent, std::function<void()> over, std::function<void()> drop)
-        : QObject(parent), over_(std::move(over)), drop_(std::move(drop)) {}
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            over_();
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            // Our own lists show the cursor the drag-over chose; anything
-            // else dragged in is taken as it comes.
-            if (const auto* source = qobject_cast<const PaneList*>(drag->source())) {
-                drag->setDropAction(source->dragAction());
-                drag->accept();
-            } else {
-                drag->acceptProposedAction();
-            }
-            return true;
-        }
-        case QEvent::Drop:
-            static_cast<QDropEvent*>(event)->acceptProposedAction();
-            // After the drag has ended, so the copies run outside its loop.
-            QMetaObject::invokeMethod(parent(), drop_, Qt::QueuedConnection);
-            return true;
-        default:
-            return false;
-        }
-    }
-private:
-    std::function<void()> over_, drop_;
-};
 
 // The left working copy's list lines as the image tool lists them now; none
 // when it cannot be listed.
@@ -180,18 +120,7 @@ void TForm1::wireCopyCommands()
             &TForm1::SendePRGanCBMLaufwerk1Click);
     connect(item(QStringLiteral("Button_sende_prg_an_image")), &QAction::triggered, this,
             &TForm1::SendePRGD64ImageClick);
-    ListBox1->setAcceptDrops(true);
-    ListBox2->setAcceptDrops(true);
-    ListBox1->viewport()->installEventFilter(
-        new ListDragFilter(this, [this] { ListBox1DragOver(); }, [this] { ListBox1DragDrop(); }));
-    ListBox2->viewport()->installEventFilter(
-        new ListDragFilter(this, [this] { ListBox2DragOver(); }, [this] { ListBox2DragDrop(); }));
-}
-
-void TForm1::setListsDragMode(bool automatic)
-{
-    ListBox1->setDragEnabled(automatic);
-    ListBox2->setDragEnabled(automatic);
+    wireListDragAndDrop();
 }
 
 // ------------------------------------------------------------------ image -> floppy
@@ -202,7 +131,7 @@ void TForm1::SendePRGanCBMLaufwerk1Click()
         return;
     DialogCancelled = 0;
     if (BlockFree2->text().isEmpty()) {
-        if (showMessage(kWarningCaption, text(Language, kNoFloppyDirectory), PromptIcon::Warning,
+        if (showMessage(kWarningCaption, inLanguage(Language, kNoFloppyDirectory), PromptIcon::Warning,
                         PromptButtons::YesNo, PromptAnswer::Yes) == PromptAnswer::Yes)
             cbmDIRClick();
         if (BatchTransfer == 1)
@@ -211,13 +140,13 @@ void TForm1::SendePRGanCBMLaufwerk1Click()
     }
     const QListWidgetItem* current = ListBox1->currentItem();
     if (current && freeCount(BlockFree2->text()) < names::lineBlocks(current->text())) {
-        showMessage(kWarningCaption, text(Language, kNoSpace), PromptIcon::Warning);
+        showMessage(kWarningCaption, inLanguage(Language, kNoSpace), PromptIcon::Warning);
         if (BatchTransfer == 1)
             DialogCancelled = 1;
         return;
     }
     if (TransferMode == kOriginal)
-        showMessage(kWarningCaption, text(Language, kOriginalNotForFiles), PromptIcon::Warning);
+        showMessage(kWarningCaption, inLanguage(Language, kOriginalNotForFiles), PromptIcon::Warning);
     CBMStatusButtonClick();
     if (DialogCancelled == 1) {
         DialogCancelled = 0;
@@ -249,14 +178,14 @@ void TForm1::SendePRGanCBMLaufwerk1Click()
     }
     if (!isPrg(line)) {
         showMessage(Language == QLatin1String("de") ? QStringLiteral("´Diskferry") : kCaption,
-                    text(Language, kOnlyPrg), PromptIcon::Warning);
+                    inLanguage(Language, kOnlyPrg), PromptIcon::Warning);
         DialogCancelled = 1;
         endHere();
         return;
     }
     PcFileName = names::pcFileName(SelectedName);
-    Pfadangabe2->setText(text(Language, kReceiving) + SelectedName);
-    Pfadangabe->setText(text(Language, kSending) + SelectedName);
+    Pfadangabe2->setText(inLanguage(Language, kReceiving) + SelectedName);
+    Pfadangabe->setText(inLanguage(Language, kSending) + SelectedName);
 
     const ConsoleOptions console{ConsoleShowMode, holdConsoleOpen()};
     QDir().mkpath(kTransitFolder);
@@ -266,7 +195,7 @@ void TForm1::SendePRGanCBMLaufwerk1Click()
         .write();
     startScript(ScriptPath, console.mode());
     BusyOverlay overlay(*this);
-    overlay.begin(text(Language, kCopying) + SelectedName.toUpper());
+    overlay.begin(inLanguage(Language, kCopying) + SelectedName.toUpper());
     overlay.wait(OverlayEnd::Marker, expectedSeconds(*blocks, SerialD64Seconds, TransferMode));
     const bool aborted = abortRequested();
     if (aborted) {
@@ -286,7 +215,7 @@ void TForm1::SendePRGanCBMLaufwerk1Click()
         DialogCancelled = 1;
         Busy = 0;
     } else if (report.outcome == WriteOutcome::NameExists) {
-        showMessage(kCaption, text(Language, kNameExists), PromptIcon::None, PromptButtons::Ok);
+        showMessage(kCaption, inLanguage(Language, kNameExists), PromptIcon::None, PromptButtons::Ok);
         StatusCBM->setText(report.reason);
         DialogCancelled = 1;
         Busy = 0;
@@ -295,7 +224,7 @@ void TForm1::SendePRGanCBMLaufwerk1Click()
         // disk, no disk): nothing arrived, so it is no success.
         if (!report.reason.isEmpty())
             StatusCBM->setText(report.reason);
-        showMessage(kCaption, text(Language, kTransferError), PromptIcon::Warning);
+        showMessage(kCaption, inLanguage(Language, kTransferError), PromptIcon::Warning);
         ProgressBar->hide();
         ProgressBarHintergrund->hide();
         ProgressBar->setValue(0);
@@ -336,7 +265,7 @@ void TForm1::SendePRGD64ImageClick()
         return;
     DialogCancelled = 0;
     if (BlockFree->text().isEmpty()) {
-        if (showMessage(kWarningCaption, text(Language, kNoImage), PromptIcon::Warning, PromptButtons::YesNo,
+        if (showMessage(kWarningCaption, inLanguage(Language, kNoImage), PromptIcon::Warning, PromptButtons::YesNo,
                         PromptAnswer::Yes) != PromptAnswer::Yes) {
             DialogCancelled = 1;
             return;
@@ -349,13 +278,13 @@ void TForm1::SendePRGD64ImageClick()
     }
     // Everything still to copy must fit, not only the file at hand.
     if (!fits(BlockFree->text(), ListBox4)) {
-        showMessage(kWarningCaption, text(Language, kNoSpace), PromptIcon::Warning);
+        showMessage(kWarningCaption, inLanguage(Language, kNoSpace), PromptIcon::Warning);
         DialogCancelled = 1;
         return;
     }
     const bool fromFloppy = isNein(RightHoldsImage);
     if (fromFloppy && TransferMode == kOriginal)
-        showMessage(kWarningCaption, text(Language, kOriginalNotForFiles), PromptIcon::Warning);
+        showMessage(kWarningCaption, inLanguage(Language, kOriginalNotForFiles), PromptIcon::Warning);
 
     Busy = 1;
     showHourglass();
@@ -366,7 +295,7 @@ void TForm1::SendePRGD64ImageClick()
     setCurrentFolder(ToolsFolder);
     auto refuse = [this](const Bilingual& message, PromptIcon icon) {
         showNormalCursor();
-        showMessage(kCaption, text(Language, message), icon);
+        showMessage(kCaption, inLanguage(Language, message), icon);
         setListsDragMode(true);
         setCurrentFolder(SavedFolder);
         Pfadangabe2->setText(kReady);
@@ -386,13 +315,13 @@ void TForm1::SendePRGD64ImageClick()
     SelectedName = names::lineName(line);
     const int blocks = columnBlocks(line).value_or(0);
     PcFileName = names::pcFileName(SelectedName);
-    Pfadangabe->setText(text(Language, kReceiving) + SelectedName);
-    Pfadangabe2->setText(text(Language, kSending) + SelectedName);
+    Pfadangabe->setText(inLanguage(Language, kReceiving) + SelectedName);
+    Pfadangabe2->setText(inLanguage(Language, kSending) + SelectedName);
 
     const ConsoleOptions console{ConsoleShowMode, holdConsoleOpen()};
     int expected = kImageToImageSeconds;
     if (!fromFloppy) {
-        if (nameClash(ListBox4, lines(*ListBox1))) {
+        if (nameClash(ListBox4, listLines(*ListBox1))) {
             refuse(kNameExists, PromptIcon::None);
             return;
         }
@@ -406,7 +335,7 @@ void TForm1::SendePRGD64ImageClick()
             refuse(kOnlyPrg, PromptIcon::Warning);
             return;
         }
-        if (nameClash(ListBox4.mid(0, 1), lines(*ListBox1))) {
+        if (nameClash(ListBox4.mid(0, 1), listLines(*ListBox1))) {
             refuse(kNameExists, PromptIcon::None);
             return;
         }
@@ -425,7 +354,7 @@ void TForm1::SendePRGD64ImageClick()
     startScript(ScriptPath, console.mode());
     BusyOverlay overlay(*this);
     const QString firstName = ListBox4.isEmpty() ? names::lineName(line) : names::lineName(ListBox4.first());
-    overlay.begin(BatchAborted == 1 ? text(Language, kCopyingFiles) : text(Language, kCopying) + firstName.toUpper());
+    overlay.begin(BatchAborted == 1 ? inLanguage(Language, kCopyingFiles) : inLanguage(Language, kCopying) + firstName.toUpper());
     overlay.wait(OverlayEnd::Marker, expected);
     overlay.end();
 
@@ -446,7 +375,7 @@ void TForm1::SendePRGD64ImageClick()
             const std::optional<QStringList> error = readAnsiLines(kErrorFile);
             Memo1 = error ? error->join(QLatin1Char('\n')) : QString();
             StatusCBM->setText(readFailureReason(error.value_or(QStringList{})));
-            showMessage(kWarningCaption, text(Language, kReadError), PromptIcon::Warning);
+            showMessage(kWarningCaption, inLanguage(Language, kReadError), PromptIcon::Warning);
             DialogCancelled = 1;
         } else {
             // The image tool's word is not taken for it either: the image
@@ -459,7 +388,7 @@ void TForm1::SendePRGD64ImageClick()
             waitForMarker(100);
             if (countNamed(listLeftWorkingCopy(), nameInImage) <= before) {
                 showNormalCursor();
-                showMessage(kCaption, text(Language, kTransferError), PromptIcon::Warning);
+                showMessage(kCaption, inLanguage(Language, kTransferError), PromptIcon::Warning);
                 DialogCancelled = 1;
             }
         }
@@ -472,7 +401,7 @@ void TForm1::SendePRGD64ImageClick()
         const ImageCopyCheck check = checkImageCopy(ListBox4, listLeftWorkingCopy());
         if (!check.complete()) {
             showNormalCursor();
-            showMessage(kCaption, text(Language, kTransferError), PromptIcon::Warning);
+            showMessage(kCaption, inLanguage(Language, kTransferError), PromptIcon::Warning);
             DialogCancelled = 1;
             partlyCopied = !check.arrived.isEmpty();
         }
@@ -540,111 +469,4 @@ void TForm1::copyToImageAbortCleanup(BusyOverlay& overlay)
     BatchTransfer = 0;
     SavedFolder = programFolder;
     setCurrentFolder(SavedFolder);
-}
-
-// ------------------------------------------------------------------ drag and drop
-
-namespace {
-void gatherDragged(TForm1& form, QListWidget& list)
-{
-    const QStringList selected = selectedLines(list);
-    if (selected.isEmpty())
-        return;
-    form.ListBox4 = selected;
-    if (auto* pane = qobject_cast<PaneList*>(&list))
-        pane->setDragCursor(form.listDragCursor(int(selected.size())));
-}
-} // namespace
-
-void TForm1::ListBox1DragOver() { gatherDragged(*this, *ListBox1); }
-void TForm1::ListBox2DragOver() { gatherDragged(*this, *ListBox2); }
-
-void TForm1::ListBox2DragDrop()
-{
-    if (!ListBox1->currentItem())
-        return;
-    if (isJa(RightHoldsImage) || !item(QStringLiteral("SendePRGanCBMLaufwerk1"))->isEnabled()) {
-        showMessage(kWarningCaption, text(Language, kWrongDirection), PromptIcon::Warning);
-        return;
-    }
-    // The flag reports on the copies of this drop only; an earlier command's
-    // refusal must not stop it before its first file.
-    DialogCancelled = 0;
-    BatchTransfer = 1;
-    const QStringList work = ListBox4;
-    for (const QString& line : work) {
-        if (DialogCancelled == 1) {
-            DialogCancelled = 0;
-            break;
-        }
-        const QList<QListWidgetItem*> found = ListBox1->findItems(line, Qt::MatchExactly);
-        if (!found.isEmpty())
-            ListBox1->setCurrentItem(found.first());
-        item(QStringLiteral("Button_sende_prg_an_floppy"))->trigger();
-    }
-    ProgressBarAusClick();
-    BatchTransfer = 0;
-    ListBox4.clear();
-}
-
-void TForm1::ListBox1DragDrop()
-{
-    if (!ListBox2->currentItem())
-        return;
-    // The flags report on the copies of this drop only; an earlier command's
-    // refusal must not stop it before its first file.
-    DialogCancelled = 0;
-    BatchAborted = 0;
-    BatchTransfer = 1;
-    int row = 0;
-    const qsizetype rounds = ListBox4.size();
-    for (qsizetype i = 0; i < rounds; ++i) {
-        if (DialogCancelled == 1) {
-            DialogCancelled = 0;
-            break;
-        }
-        if (BatchAborted == 1) {
-            BatchAborted = 0;
-            break;
-        }
-        if (ListBox4.isEmpty())
-            break;
-        const QList<QListWidgetItem*> found = ListBox2->findItems(ListBox4.first(), Qt::MatchExactly);
-        if (!found.isEmpty())
-            row = ListBox2->row(found.first());
-        ListBox2->setCurrentRow(row);
-        item(QStringLiteral("Button_sende_prg_an_image"))->trigger();
-        if (!isJa(RightHoldsImage) && !ListBox4.isEmpty())
-            ListBox4.removeFirst();
-    }
-    ProgressBarAusClick();
-    BatchTransfer = 0;
-    DialogCancelled = 0;
-    ListBox4.clear();
-}
-
-// ------------------------------------------------------------------ left popup
-
-void TForm1::PopUpD64Popup()
-{
-    if (Busy == 1)
-        showHourglass();
-    else
-        showNormalCursor();
-    ListBox2->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const QStringList selected = selectedLines(*ListBox1);
-    if (selected.isEmpty())
-        return;
-    ListBox4 = selected;
-    if (selected.size() > 1 && item(QStringLiteral("SendenanViceEmulatorC641"))->isVisible())
-        ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    const QListWidgetItem* current = ListBox1->currentItem();
-    const QString type = current ? names::lineType(current->text()) : QString();
-    setCommandEnabled(QStringLiteral("bergebeSEQanTextEditor1"), type == QLatin1String("seq"));
-    const bool prg = type == QLatin1String("prg");
-    for (const char* name : {"Speichern1", "ExtrahierealPRGunter1", "ExtrahierealsWAVTape1", "SendenanViceEmulatorC641",
-                             "SendePRGanHEXEditor1"})
-        setCommandEnabled(QString::fromLatin1(name), prg);
-    setCommandEnabled(QStringLiteral("SendePRGanCBMLaufwerk1"),
-                      prg && isNein(RightHoldsImage) && !CheckBoxNurD64->isChecked());
 }
