@@ -8,6 +8,7 @@
 #include "support/drivesettings.h"
 #include "support/scriptedprompter.h"
 #include "support/toolsfolder.h"
+#include "support/windowfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,26 +42,8 @@ const QStringList kDemoDiskLines = {QStringLiteral("1    \"hello\"            pr
                                     QStringLiteral("4    \"counting bytes\"   prg"),
                                     QStringLiteral("1    \"readme\"           seq")};
 
-class DriveE2E : public ::testing::Test {
+class DriveE2E : public test::WindowE2E {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tools.isValid()) << "DISKFERRY_DIST must point at the built program folder";
-        setDrive({});
-        QDir::setCurrent(tools.programFolder());
-        forms = std::make_unique<FormSet>();
-        Form1->Language = QStringLiteral("us");
-        Form1->TransferMode = kSerial2;
-    }
-    void TearDown() override
-    {
-        forms.reset();
-        killAll(QStringLiteral("cbmctrl.exe"));
-    }
-
-    // The virtual drive: a 1541 on device 8 with the demo disk, changed by `changes`.
-    void setDrive(const std::map<QString, QString>& changes) { ASSERT_TRUE(test::writeDriveSettings(tools, changes)); }
-
     bool toolsFileExists(const char* name) const { return QFile::exists(tools.path(QString::fromLatin1(name))); }
 
     QStringList rightLines() const
@@ -71,10 +54,6 @@ protected:
         return lines;
     }
 
-    // The drive waits run as they would; only their long pauses are cut short.
-    ScopedRunnerHooks shortPauses{{[](int ms) { QThread::msleep(std::min(ms, 25)); }, {}, {}}};
-    test::ToolsFolder tools;
-    std::unique_ptr<FormSet> forms;
 };
 
 // ------------------------------------------------------------- detection

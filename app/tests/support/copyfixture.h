@@ -14,6 +14,7 @@
 #include "support/listlines.h"
 #include "support/scriptedprompter.h"
 #include "support/toolsfolder.h"
+#include "support/windowfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,16 +33,13 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace df::test {
 
-class CopyE2E : public ::testing::Test {
+class CopyE2E : public WindowE2E {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tools.isValid()) << "DISKFERRY_DIST must point at the built program folder";
-        setDrive({});
-        QDir::setCurrent(tools.programFolder());
-        forms = std::make_unique<FormSet>();
-        Form1->Language = QStringLiteral("us");
-        Form1->TransferMode = QStringLiteral("--transfer=serial2");
+        WindowE2E::SetUp();
+        if (HasFatalFailure())
+            return;
         Form1->SerialD64Seconds = 1;
         // The left image: PRG files with known bytes.
         c1541({"-format", "left side,ls", "d64", tools.path("left.d64")});
@@ -54,12 +52,10 @@ protected:
     }
     void TearDown() override
     {
-        Form1->ImageModified = kNein;
-        forms.reset();
-        killAll(QStringLiteral("cbmcopy.exe"));
+        if (Form1)
+            Form1->ImageModified = kNein;
+        WindowE2E::TearDown();
     }
-
-    void setDrive(const std::map<QString, QString>& changes) { ASSERT_TRUE(test::writeDriveSettings(tools, changes)); }
 
     void c1541(const QStringList& args)
     {
@@ -156,9 +152,6 @@ protected:
     const std::map<QString, QByteArray> leftFiles{{"first", QByteArray("\x01\x08" "first file bytes", 18)},
                                                   {"my prog.v2", QByteArray(600, '\x5a')},
                                                   {"third", QByteArray(300, '\x33')}};
-    ScopedRunnerHooks shortPauses{{[](int ms) { QThread::msleep(std::min(ms, 25)); }, {}, {}}};
-    ToolsFolder tools;
-    std::unique_ptr<FormSet> forms;
 };
 
 } // namespace df::test
