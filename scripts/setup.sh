@@ -11,7 +11,9 @@ packages=(
   groff-base ghostscript
 )
 # Taken without their recommends, which would pull in a desktop's worth of packages.
-lean_packages=(xdg-utils)
+# QEMU, a kernel and busybox boot the small machine in which floptrack meets the
+# kernel floppy driver and an emulated floppy controller.
+lean_packages=(xdg-utils qemu-system-x86 linux-image-amd64 busybox-static)
 
 missing_from() {
   for p in "$@"; do
