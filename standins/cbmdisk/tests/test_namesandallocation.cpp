@@ -285,7 +285,7 @@ TEST_F(Replace, APipeOrADeviceIsWrittenInPlaceNeverReplaced) {
     bool viaLink;
   };
   int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
+  ASSERT_EQ(::pipe2(pipeFds, O_NONBLOCK), 0); // a read finds what is there and never waits
   const std::string pipeEnd = "/proc/self/fd/" + std::to_string(pipeFds[1]);
   const Case cases[] = {
       {"fifo", "fifo", false},       {"link to a fifo", "fifo", true}, {"link to a pipe end", pipeEnd, true},
