@@ -83,9 +83,37 @@ extern "C" void removeUnfinishedImage(int signal)
     std::raise(signal);
 }
 
+// Where a read's image goes: a symbolic link is followed to the file it names
+// (the link stays). Empty when the links do not end.
+std::string linkedFile(const std::string &name)
+{
+    std::string file = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return file;
+        std::vector<char> to(std::size_t(st.st_size > 0 ? st.st_size : 4096) + 1);
+        const ssize_t n = ::readlink(file.c_str(), to.data(), to.size());
+        if (n < 0 || std::size_t(n) >= to.size())
+            return {};
+        const std::string target(to.data(), std::size_t(n));
+        const auto slash = file.rfind('/');
+        file = target.front() == '/' || slash == std::string::npos ? target : file.substr(0, slash + 1) + target;
+    }
+    return {};
+}
+
+// A file the owner has made read-only is not replaced, even where the
+// system would let us (as the superuser).
+bool writeProtected(const std::string &file, const struct stat &st)
+{
+    return ::access(file.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+}
+
 // The image a read makes. It is written beside its name and put in place
 // only when every track is in it, so a failed read leaves no short image and
-// an older file of that name as it was.
+// an older file of that name as it was. A pipe or a device takes the tracks
+// as they come.
 class NewImage {
 public:
     ~NewImage()
@@ -99,8 +127,21 @@ public:
 
     int create(const std::string &name)
     {
-        name_ = name;
-        std::string pattern = name + ".XXXXXX";
+        struct stat st {};
+        if (::stat(name.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                return EISDIR;
+            if (!S_ISREG(st.st_mode)) {
+                fd_ = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+                return fd_ < 0 ? errno : 0;
+            }
+            if (writeProtected(name, st))
+                return EACCES;
+        }
+        name_ = linkedFile(name);
+        if (name_.empty())
+            return ELOOP;
+        std::string pattern = name_ + ".XXXXXX";
         fd_ = ::mkstemp(pattern.data());
         if (fd_ < 0)
             return errno;
@@ -122,7 +163,7 @@ public:
     {
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0 || ::rename(temporary_.c_str(), name_.c_str()) != 0)
+        if (::close(fd) != 0 || (!temporary_.empty() && ::rename(temporary_.c_str(), name_.c_str()) != 0))
             return errno;
         temporary_.clear();
         interruptedImage[0] = '\0';
@@ -249,7 +290,13 @@ int run(const Request &request, tio::Backend &driver, std::ostream &out)
 int runCommandLine(std::string_view line, tio::Backend &driver, std::ostream &out)
 {
     std::vector<std::string> parts = splitCommandLine(line);
-    const std::vector<std::string> args(parts.empty() ? parts.end() : parts.begin() + 1, parts.end());
+    return runArguments({parts.empty() ? parts.end() : parts.begin() + 1, parts.end()}, driver, out);
+}
+
+int runArguments(std::vector<std::string> args, tio::Backend &driver, std::ostream &out)
+{
+    if (args.size() > kMaxArguments)
+        args.resize(kMaxArguments);
     const auto request = parseArguments(args);
     if (!request) {
         Printer say(out);

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace floptrack {
 
@@ -20,5 +21,8 @@ int run(const Request &request, platform::trackio::Backend &driver, std::ostream
 
 // The whole program on its command line (program name first).
 int runCommandLine(std::string_view line, platform::trackio::Backend &driver, std::ostream &out);
+// The whole program on the arguments it was started with (without the
+// program name), each taken as it stands.
+int runArguments(std::vector<std::string> args, platform::trackio::Backend &driver, std::ostream &out);
 
 }  // namespace floptrack

@@ -1,6 +1,7 @@
 #include "codepage.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace df::platform {
 
@@ -55,23 +56,54 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i)
     i += length;
     return c;
 }
+
+// The code page's byte for a character, if it has one.
+std::optional<char> ansiByte(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (int k = 0; k < 32; ++k)
+        if (kHighControls[k] == c)
+            return char(0x80 + k);
+    return std::nullopt;
+}
+
+// A stray byte (no UTF-8 sequence) in the range 0x80-0x9F: it decodes as a
+// C1 control, which no one types.
+bool strayByte(std::string_view s, std::size_t at, std::size_t next)
+{
+    return next == at + 1 && std::uint8_t(s[at]) >= 0x80;
+}
 } // namespace
 
 std::string toAnsi(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();)
+        out += ansiByte(nextCodePoint(utf8, i)).value_or('?');
+    return out;
+}
+
+std::optional<std::string> toAnsiExactly(std::string_view utf8, std::string* missing)
+{
+    std::string out;
+    out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t at = i;
         const char32_t c = nextCodePoint(utf8, i);
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += char(c);
-            continue;
+        const auto byte = ansiByte(c);
+        // A stray byte 0x80-0x9F has no character behind it (0xA0-0xFF read as Latin-1 does).
+        if (!byte || (strayByte(utf8, at, i) && c < 0xA0)) {
+            if (missing) {
+                static const char digits[] = "0123456789ABCDEF";
+                const auto b = std::uint8_t(utf8[at]);
+                *missing = strayByte(utf8, at, i) ? std::string("\\x") + digits[b >> 4] + digits[b & 15]
+                                                  : std::string(utf8.substr(at, i - at));
+            }
+            return std::nullopt;
         }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k)
-            if (kHighControls[k] == c)
-                mapped = char(0x80 + k);
-        out += mapped;
+        out += *byte;
     }
     return out;
 }

@@ -176,6 +176,8 @@ TEST_F(PcFloppyE2E, FailedReadKeepsTheLoadedWorkingCopy)
         {"drive B: does not exist", {{"drive", "B"}}, "us", "Failed to open floppy: "},
         {"a bad sector", {{"bad_sector", "39/0/3"}}, "de", "Read failed: Input/output error"},
         {"a failed seek", {{"seek_error", "40"}}, "us", "Seek failed: "},
+        // the utility says "Image created successfully." and leaves half an image
+        {"a short image", {{"short_image", "409600"}}, "us", "The floppy utility left no complete D81 image."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

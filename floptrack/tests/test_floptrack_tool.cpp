@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -170,6 +171,60 @@ INSTANTIATE_TEST_SUITE_P(Settings, FloptrackDriveFault, testing::Values(
     FaultCase{"imageTooBig", {}, {"big.d81", "a:"}, "Image file is wrong size (should be 819200 bytes)\n"},
     FaultCase{"imageMissing", {}, {"none.d81", "a:"}, "Failed to open image: " + sys(ENOENT) + "\n"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The files of the tools folder other than the program's own.
+std::vector<std::string> imageFiles(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != "floptrack" && entry.path().filename() != "pcfdd"
+            && entry.path().filename() != "prog" && entry.path().filename() != "note"
+            && entry.path().filename() != "src.d81")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Each argument is one name as the caller gave it, blanks and quotes included.
+TEST_F(FloptrackProgram, ReadsIntoTheImageNamedExactly)
+{
+    ASSERT_EQ(floptrack({"src.d81", "a:"}).exitCode, 0);
+    for (const std::string name : {"my\" disk.d81", "my disk.d81", "\"quoted\" x.d81", "tab\tname.d81", "-n.d81"}) {
+        SCOPED_TRACE(name);
+        const auto read = floptrack({"a:", name});
+        EXPECT_EQ(read.exitCode, 0);
+        EXPECT_TRUE(read.out.ends_with("\rImage created successfully.\n"));
+        EXPECT_EQ(imageFiles(tools.path()), std::vector<std::string>{name});
+        EXPECT_EQ(toolrun::readBytes(tools / name), toolrun::readBytes(tools / "src.d81"));
+        fs::remove(tools / name);
+    }
+}
+
+// A read never replaces a write-protected image, nor a link by a plain file.
+TEST_F(FloptrackProgram, AReadKeepsAProtectedImageAndFollowsALink)
+{
+    ASSERT_EQ(floptrack({"src.d81", "a:"}).exitCode, 0);
+    const Bytes older(1000, 0x33);
+    toolrun::writeBytes(tools / "old.d81", older);
+    fs::permissions(tools / "old.d81", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_symlink("old.d81", tools / "link.d81");
+    for (const char *name : {"old.d81", "link.d81"}) {
+        SCOPED_TRACE(name);
+        const auto read = floptrack({"a:", name});
+        EXPECT_EQ(read.exitCode, 1);
+        EXPECT_EQ(read.out, "Failed to open image: " + sys(EACCES) + "\n");
+        EXPECT_EQ(toolrun::readBytes(tools / "old.d81"), older);
+        EXPECT_EQ(fs::status(tools / "old.d81").permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_TRUE(fs::is_symlink(tools / "link.d81"));
+    }
+    // Writable again, the image behind the link is replaced and the link stays.
+    fs::permissions(tools / "old.d81", fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_EQ(floptrack({"a:", "link.d81"}).exitCode, 0);
+    EXPECT_TRUE(fs::is_symlink(tools / "link.d81"));
+    EXPECT_EQ(toolrun::readBytes(tools / "old.d81"), toolrun::readBytes(tools / "src.d81"));
+    EXPECT_EQ(imageFiles(tools.path()), (std::vector<std::string>{"link.d81", "old.d81"}));
+}
 
 // The image 822,400 bytes long is refused before the disk is touched, even a blank one.
 TEST_F(FloptrackProgram, WrongSizeLeavesABlankDiskBlank)

@@ -20,6 +20,8 @@ inline constexpr std::string_view kEchoOn = "ECHO is on.\r\n";
 inline constexpr std::string_view kEchoOff = "ECHO is off.\r\n";
 inline constexpr std::string_view kNotRecognised = "' is not recognized as an internal or external command,\r\n"
                                                    "operable program or batch file.\r\n";   // after "'" + name
+// + the character in double quotes and CR LF
+inline constexpr std::string_view kNotInCodePage = "The command was not run: the code page has no character ";
 inline constexpr std::string_view kCannotExecute = "The system cannot execute the specified program.\r\n";
 inline constexpr std::string_view kMemReport = "\r\n"
                                                "    655360 bytes total conventional memory\r\n"

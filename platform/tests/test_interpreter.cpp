@@ -165,6 +165,38 @@ TEST(Interpreter, CommandFormKeepsWordsWithBlanksTogether)
     }
 }
 
+// A command given as UTF-8 reaches the script's code page; a character it
+// lacks never becomes a '?', which would match other files: the line is refused.
+TEST(Interpreter, CommandFormRefusesACharacterTheCodePageLacks)
+{
+    struct Case {
+        const char* title;
+        std::string command;
+        std::vector<std::string> before;   // files laid out first
+        std::vector<std::string> after;    // the folder's files afterwards
+        int exitCode;
+        std::string stderrHas;
+    };
+    const std::vector<std::string> three{"xaz", "xbz", "xyz"};
+    const Case cases[] = {
+        {"a letter the code page lacks", "del \"x\xC5\x82z\"", three, three, 1, "no character \"\xC5\x82\""},
+        {"a stray byte", "del \"x\x85z\"", three, three, 1, "no character \"\\x85\""},
+        {"in a redirection target", "ECHO hi > \"\xC5\x82.txt\"", {}, {}, 1, "no character"},
+        {"a letter it has stays itself", "del \"x\xC3\xA4z\"", {"xaz", "x\xC3\xA4z"}, {"xaz"}, 0, ""},
+        {"a euro sign in a redirection target", "ECHO hi > \"\xE2\x82\xAC.txt\"", {}, {"\xE2\x82\xAC.txt"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempFolder folder;
+        for (const auto& name : c.before)
+            folder.write(name, name);
+        const RunOutput run = runToEnd({DFCMD_PATH, "/c " + c.command});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(folder.names(), c.after);
+        EXPECT_NE(run.err.find(c.stderrHas), std::string::npos) << run.err;
+    }
+}
+
 TEST(Interpreter, EchoStateDecidesWhetherLinesAreShown)
 {
     TempFolder folder;

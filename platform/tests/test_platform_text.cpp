@@ -107,9 +107,16 @@ TEST(AnsiCodePage, MapsBothWays)
     };
     for (const auto& [utf8, ansi] : cases) {
         EXPECT_EQ(toAnsi(utf8), ansi) << utf8;
+        EXPECT_EQ(toAnsiExactly(utf8), ansi) << utf8;
         EXPECT_EQ(fromAnsi(ansi), utf8) << utf8;
     }
     EXPECT_EQ(toAnsi("\xE4\xB8\xAD"), "?") << "a character the code page lacks";
+    std::string missing;
+    EXPECT_EQ(toAnsiExactly("a\xE4\xB8\xAD?", &missing), std::nullopt);
+    EXPECT_EQ(missing, "\xE4\xB8\xAD");
+    EXPECT_EQ(toAnsiExactly("x\x85z", &missing), std::nullopt) << "a stray byte has no character";
+    EXPECT_EQ(missing, "\\x85");
+    EXPECT_EQ(toAnsiExactly("x\xE4z"), "x\xE4z") << "a stray Latin-1 letter is read as itself";
 }
 
 TEST(AnsiCodePage, EveryByteSurvivesTheRoundTrip)

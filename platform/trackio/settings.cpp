@@ -141,6 +141,14 @@ const std::map<std::string, Setter> &setters()
                  return std::nullopt;
              return f;
          })},
+        {"short_image", [](PcfddSettings &s, const std::string &v) {
+             std::uint64_t n = 0;
+             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+             if (!v.empty() && (ec != std::errc() || end != v.data() + v.size()))
+                 return false;
+             s.shortImage = v.empty() ? std::nullopt : std::optional<std::uint64_t>(n);
+             return true;
+         }},
     };
     return table;
 }

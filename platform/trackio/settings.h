@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -34,6 +35,9 @@ struct PcfddSettings {
     std::set<SectorAddress> badSectors;   // reads and verifies of these fail with a data error
     std::set<int> seekErrors;             // cylinders the head cannot reach
     double timeFactor = 0.0;              // 0 at once, 1 as long as a real drive
+    // A faulty utility for the tests of its callers: a read of floptrack that
+    // reports success leaves only this many bytes of its image.
+    std::optional<std::uint64_t> shortImage;
 };
 
 struct SettingsResult {

@@ -169,13 +169,12 @@ int formatMain(ToolContext &tool, const char *toolName)
              << "\n"
              << vdrive::padRight("track", 54) << "result\n";
 
-    DosStatus result = formatDisk(tool.drive, format, name, id);
+    DosStatus result = formatDisk(tool.drive, format, name, id, r.clear ? 28 : 17);
     if (isError(result)) {
         tool.out << statusLine(result) << "\n";
         tool.drive.setStatus(result);
         return 1;
     }
-    tool.drive.pace(r.clear ? 28 : 17);
     const auto geometry = cbm::Geometry::of(format);
     for (int track = 1; track <= tracks; ++track) {
         const std::string what = std::to_string(geometry.sectorsIn(track)) + " sectors written";

@@ -10,8 +10,6 @@
 #include <optional>
 #include <variant>
 
-#include <unistd.h>
-
 namespace starlynx {
 
 namespace {
@@ -57,8 +55,7 @@ std::optional<ExtendedLayout> fortyTrackOption(std::string_view arg) {
   return std::nullopt;
 }
 
-// The result replaces an older file of its name, and a failed run removes it:
-// neither may hit the file being read.
+// The result replaces an older file of its name: never the file being read.
 void refuseOverwritingInput(const fs::path& input, const fs::path& result) {
   std::error_code ec;
   if (fs::equivalent(input, result, ec))
@@ -116,18 +113,6 @@ Request parse(const std::vector<std::string>& args) {
   return r;
 }
 
-// A failed run leaves no file under the result's name, not even an older one,
-// so that nobody takes a stale result for this run's. A write-protected one
-// stays: the protection is the owner's word.
-void removeStale(const fs::path& result, std::ostream& err) {
-  std::error_code ec;
-  if (!fs::exists(result, ec)) return;
-  if (::access(result.c_str(), W_OK) != 0)
-    err << "starlynx: the older " << result.string() << " is write-protected and stays\n";
-  else if (fs::remove(result, ec))
-    err << "starlynx: removed the older " << result.string() << "\n";
-}
-
 std::string counted(int files) { return std::to_string(files) + (files == 1 ? " file" : " files"); }
 
 int execute(const UnpackRequest& r, std::ostream& out, std::ostream& err) {
@@ -140,7 +125,6 @@ int execute(const UnpackRequest& r, std::ostream& out, std::ostream& err) {
   } catch (const std::exception& e) {
     err << "starlynx: " << e.what() << "\n";
   }
-  removeStale(r.image, err);
   err << "starlynx: no image written\n";
   return 1;
 }
@@ -153,7 +137,6 @@ int execute(const PackRequest& r, std::ostream& out, std::ostream& err) {
   } catch (const std::exception& e) {
     err << "starlynx: " << r.image.string() << ": " << e.what() << "\n";
   }
-  removeStale(r.archive, err);
   err << "starlynx: no archive written\n";
   return 1;
 }

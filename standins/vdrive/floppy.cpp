@@ -325,7 +325,8 @@ DosStatus checkMedium(const VirtualDrive &drive)
     return DosStatus::ok();
 }
 
-DosStatus formatDisk(const VirtualDrive &drive, cbm::DiskFormat format, const std::string &name, const std::string &id)
+DosStatus formatDisk(const VirtualDrive &drive, cbm::DiskFormat format, const std::string &name, const std::string &id,
+                     double realSeconds)
 {
     if (!drive.hasDisk())
         return DosStatus::at(DosCode::DriveNotReady);
@@ -333,6 +334,24 @@ DosStatus formatDisk(const VirtualDrive &drive, cbm::DiskFormat format, const st
         return DosStatus::at(DosCode::WriteProtect);
     cbm::DiskImage image(format);
     cbm::Filesystem::format(image, petscii(name), petscii(id));
+    const auto &g = image.geometry();
+    // While time passes, each track reaches the disk as it is done. Without a
+    // time factor nothing can come between, and the disk is written once.
+    DosStatus failure;
+    auto old = drive.settings().timeFactor > 0 ? Floppy::insert(drive, failure) : std::nullopt;
+    if (old)
+        old->reshape(format);
+    for (int track = 1; track <= g.tracks(); ++track) {
+        drive.pace(realSeconds / g.tracks());
+        if (!old || track == g.tracks())
+            continue;
+        for (int sector = 0; sector < g.sectorsIn(track); ++sector) {
+            const auto data = image.sector(track, sector);
+            old->writeSector(track, sector, Bytes(data.begin(), data.end()));
+        }
+        if (const DosStatus s = old->save(); isError(s))
+            return s;
+    }
     Floppy floppy(drive, std::move(image));
     return floppy.save();
 }

@@ -77,9 +77,13 @@ private:
 // the others. "74, DRIVE NOT READY" when not, or when there is no disk.
 DosStatus checkMedium(const VirtualDrive &drive);
 
-// A new, empty disk of the given format in the drive (what a format command leaves).
+// A new, empty disk of the given format in the drive (what a format command
+// leaves). A real drive takes `realSeconds` for it: the disk is formatted
+// track by track as that time passes (scaled by the time factor), so a
+// format broken off leaves the tracks done so far formatted and the others
+// as they were.
 DosStatus formatDisk(const VirtualDrive &drive, cbm::DiskFormat format, const std::string &name,
-                     const std::string &id);
+                     const std::string &id, double realSeconds = 0);
 
 // The disk in the drive loses its format: every sector unreadable.
 DosStatus unformatDisk(const VirtualDrive &drive);

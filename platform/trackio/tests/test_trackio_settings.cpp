@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, PcfddSetting, testing::Values(
     SettingCase{"seek_error = -1", [](auto &s) { return s.seekErrors.empty(); }, false},
     SettingCase{"time_factor = 0.5", [](auto &s) { return s.timeFactor == 0.5; }},
     SettingCase{"time_factor = fast", [](auto &s) { return s.timeFactor == 0.0; }, false},
+    SettingCase{"short_image = 409600", [](auto &s) { return s.shortImage == 409600u; }},
+    SettingCase{"short_image =", [](auto &s) { return !s.shortImage; }},
+    SettingCase{"short_image = half", [](auto &s) { return !s.shortImage; }, false},
     SettingCase{"colour = blue", [](auto &) { return true; }, false},
     SettingCase{"just words", [](auto &) { return true; }, false},
     SettingCase{"   # only a comment", [](auto &) { return true; }}));

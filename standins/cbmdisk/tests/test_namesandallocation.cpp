@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace cbm {
@@ -265,6 +268,79 @@ TEST_F(Replace, WhatAKilledWriterLeftIsRemovedAndNothingIsLeftBehind) {
   writeHostFile(image, Bytes{2});
   EXPECT_EQ(read(image), Bytes{2});
   EXPECT_EQ(names(), (std::vector<std::string>{"disk.d64", "unrelated.tmp"}));
+}
+
+} // namespace
+} // namespace cbm
+
+namespace cbm {
+namespace {
+
+// A pipe, a device or a link to one is written as a stream and stays what it
+// is; nothing is left beside it.
+TEST_F(Replace, APipeOrADeviceIsWrittenInPlaceNeverReplaced) {
+  struct Case {
+    const char* label;
+    std::string target; // what the written name is, or links to
+    bool viaLink;
+  };
+  int pipeFds[2];
+  ASSERT_EQ(::pipe2(pipeFds, O_NONBLOCK), 0); // a read finds what is there and never waits
+  const std::string pipeEnd = "/proc/self/fd/" + std::to_string(pipeFds[1]);
+  const Case cases[] = {
+      {"fifo", "fifo", false},       {"link to a fifo", "fifo", true}, {"link to a pipe end", pipeEnd, true},
+      {"device", "null", false},     {"link to a device", "null", true},
+  };
+  const Bytes content{'d', 'a', 't', 'a', 0, 0xff};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    const bool haveDevice = ::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (c.target == "null" && !haveDevice) {
+      std::cout << "no device node here (" << c.label << " left out)\n";
+      continue;
+    }
+    const std::filesystem::path target = c.target.starts_with("/") ? std::filesystem::path(c.target) : dir / c.target;
+    std::filesystem::path named = target;
+    if (c.viaLink) {
+      named = dir / "out.prg";
+      std::filesystem::create_symlink(target, named);
+    }
+    // the reader of the fifo is there before the write, as a consumer would be
+    const int fifoReader = ::open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifoReader, 0);
+    struct stat before {};
+    ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+
+    EXPECT_NO_THROW(writeHostFile(named, content));
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << "the node stays what it was";
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    if (c.viaLink) EXPECT_TRUE(std::filesystem::is_symlink(named)) << "the link stays";
+    const int reader = c.target == "fifo" ? fifoReader : c.target == pipeEnd ? pipeFds[0] : -1;
+    if (reader >= 0) {
+      Bytes got(64);
+      const ssize_t n = ::read(reader, got.data(), got.size());
+      got.resize(n < 0 ? 0 : std::size_t(n));
+      EXPECT_EQ(got, content);
+    }
+    ::close(fifoReader);
+    for (const auto& name : names()) EXPECT_EQ(name.find(".cbmdisk-"), std::string::npos) << name;
+    TearDown();
+  }
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+}
+
+TEST_F(Replace, AFolderIsRefusedAndStays) {
+  std::filesystem::create_directory(dir / "sub");
+  std::ofstream(dir / "sub" / "inside") << "keep";
+  EXPECT_THROW(writeHostFile(dir / "sub", Bytes{1}), DiskError);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "sub"));
+  EXPECT_EQ(names(), std::vector<std::string>{"sub"});
 }
 
 } // namespace

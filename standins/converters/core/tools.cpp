@@ -38,10 +38,10 @@ int usage(const char* tool, const char* line, std::ostream& err) {
   return 1;
 }
 
-bool sameFile(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  if (fs::equivalent(a, b, ec)) return true;
-  return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
+// A result written over the file being read would destroy the input.
+void refuseOwnInput(const fs::path& input, const fs::path& output) {
+  if (cbm::sameHostFile(input, output))
+    throw ConvertError("the output " + output.string() + " is the input file " + input.string() + " itself");
 }
 
 // A decimal count of bytes; throws for anything else.
@@ -68,8 +68,8 @@ int prg2bin(const Args& args, std::ostream& out, std::ostream& err) {
   constexpr const char* tool = "prg2bin";
   if (args.size() < 2 || args.size() > 3) return usage(tool, "prg2bin <input> <output> [bytes to cut, 2 if left out]", err);
   const fs::path input = args[0], output = args[1];
-  const bool inPlace = sameFile(input, output);
-  const int code = guarded(tool, err, [&] {
+  // In place is allowed: the file is read whole before anything is written.
+  return guarded(tool, err, [&] {
     const std::size_t cut = args.size() == 3 ? byteCount(args[2]) : 2;
     const Bytes bytes = cbm::readHostFile(input, kMaxRawSize);
     if (args.size() == 2) programFromPrg(bytes, input.string()); // the load address must be there
@@ -80,12 +80,6 @@ int prg2bin(const Args& args, std::ostream& out, std::ostream& err) {
     out << tool << ": cut " << cut << " bytes from " << input.string() << ", " << bytes.size() - cut
         << " bytes written to " << output.string() << '\n';
   });
-  if (code != 0 && inPlace) {
-    std::error_code ec;
-    if (fs::remove(input, ec))
-      err << tool << ": " << input.string() << " removed, so that the uncut file is not taken for the result\n";
-  }
-  return code;
 }
 
 int t64toprg(const Args& args, std::ostream& out, std::ostream& err) {
@@ -93,6 +87,7 @@ int t64toprg(const Args& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) return usage(tool, "t64toprg <archive.t64>   (writes its first file to temp.prg)", err);
   return guarded(tool, err, [&] {
     const fs::path archivePath = args[0];
+    refuseOwnInput(archivePath, kT64ToPrgResult);
     const T64Archive archive = readT64(cbm::readHostFile(archivePath, kMaxT64Size), archivePath.string());
     if (archive.files.empty()) throw ConvertError(archivePath.string() + " holds no file");
     const T64File& first = archive.files.front();
@@ -112,6 +107,7 @@ int prgtot64(const Args& args, std::ostream& out, std::ostream& err) {
   const fs::path prgPath = args[0], archivePath = args[1];
   bool removeOnFailure = false;
   const int code = guarded(tool, err, [&] {
+    refuseOwnInput(prgPath, archivePath);
     std::error_code ec;
     const bool exists = fs::exists(archivePath, ec);
     T64Archive archive = exists ? readT64(cbm::readHostFile(archivePath, kMaxT64Size), archivePath.string()) : emptyT64();
@@ -156,6 +152,7 @@ int prg2wav(const Args& args, std::ostream& out, std::ostream& err) {
   if (input.empty()) return usage(tool, line, err);
   if (output.empty()) output = fs::path(input).replace_extension(".wav");
   return guarded(tool, err, [&] {
+    refuseOwnInput(input, output);
     const Program program = readProgram(input);
     const Bytes name = cbmNameOf(input);
     const turbotape::Signal signal = turbotape::record(program, name);

@@ -1,6 +1,6 @@
 // prg2bin as the import and extract scripts call it: mostly in place, where
-// it must read the whole file before it writes, and where a failed cut must
-// not leave the uncut file behind to be taken for the result.
+// it must read the whole file before it writes, and where a failed cut leaves
+// every file as it was.
 #include "support.h"
 
 #include <optional>
@@ -58,11 +58,9 @@ TEST_P(Prg2Bin, CutsOrRefuses) {
   } else {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
-    // In place the uncut file would pass for the result: it is gone.
-    EXPECT_FALSE(fs::exists(output));
-    if (!inPlace) {
-      EXPECT_EQ(readFile(path("game.rom")), c.input);
-    }
+    // A failed run removes nothing it did not make: the input stays as it was.
+    EXPECT_EQ(readFile(path("game.rom")), c.input);
+    if (!inPlace) EXPECT_FALSE(fs::exists(output));
   }
   // Nothing written beside the files stays behind.
   for (const auto& entry : fs::directory_iterator(dir))

@@ -272,14 +272,15 @@ std::vector<pid_t> childrenOf(pid_t pid)
 }
 
 // With the drive's time factor a transfer takes long enough to be aborted: the
-// program kills the tool; no image is left, the disk is as it was and the script
-// goes on.
+// program kills the tool; no image is left, the disk is as it was (or, for a
+// format, formatted as far as the time went) and the script goes on.
 TEST_F(CommandLines, ATransferIsAbortedMidway)
 {
     struct Case {
         const char *line;
         const char *result;    // must not be there afterwards
         const char *unclosed;  // a file the disk then holds unclosed; else the disk is unchanged
+        bool formatting = false;  // the first tracks are formatted, the directory track is not yet
     };
     const Case cases[] = {
         {kD64Read, "temp.d64", nullptr},
@@ -288,6 +289,8 @@ TEST_F(CommandLines, ATransferIsAbortedMidway)
          nullptr},
         {"nibwrite -D8 work.d64 > temp.log", nullptr, nullptr},
         {"cbmcopy -w --transfer=serial2 8 work.prg 2> aus.txt", nullptr, "work.prg"},
+        // about 5 s for 35 tracks here: the directory track 18 comes after 2.6 s
+        {"cbmforng 8 \"new disk\",nd > temp.log 2> guckstdu.txt", nullptr, nullptr, true},
     };
     using namespace std::chrono_literals;
     for (const auto &c : cases) {
@@ -297,6 +300,10 @@ TEST_F(CommandLines, ATransferIsAbortedMidway)
         set("time_factor = 0.3");  // a real read takes about a minute
         changedDisk().save(work("work.d64"));
         putFile("work.prg", Bytes(100 * 254, 0x42));   // 100 blocks
+        cbm::DiskImage old = changedDisk();
+        for (int sector = 0; sector < 21; ++sector)   // something to format away on track 1
+            std::fill(old.sector(1, sector).begin(), old.sector(1, sector).end(), 0x42);
+        putDisk(old);
         const Bytes disk = diskBytes();
         putScript({c.line, "mem > flag.tmp"});
         const pid_t interpreter = ::fork();
@@ -334,6 +341,12 @@ TEST_F(CommandLines, ATransferIsAbortedMidway)
             });
             ASSERT_NE(entry, dir.end());
             EXPECT_EQ(entry->substr(entry->size() - 4), "*prg") << *entry;
+        } else if (c.formatting) {
+            const cbm::DiskImage now = cbm::DiskImage::load(diskPath());
+            EXPECT_EQ(Bytes(now.sector(1, 0).begin(), now.sector(1, 0).end()), Bytes(256, 0)) << "track 1 is formatted";
+            EXPECT_EQ(Bytes(now.sector(18, 1).begin(), now.sector(18, 1).end()),
+                      Bytes(old.sector(18, 1).begin(), old.sector(18, 1).end()))
+                << "the directory is still the old one";
         } else {
             EXPECT_EQ(diskBytes(), disk);
         }

@@ -1,5 +1,5 @@
 // The command lines the program's scripts use, their result files, and what a
-// failed run leaves behind (nothing under the result's name).
+// failed run leaves behind (no result; whatever was there before stays).
 #include "support.h"
 
 #include <cstdlib>
@@ -148,17 +148,28 @@ INSTANTIATE_TEST_SUITE_P(
                       Misuse{"unknown_argument", {"-X", "A", "-Y", "R", "--fast"}, "unknown argument \"--fast\""}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(LynxCommandLine, ADamagedArchiveLeavesNoImageNotEvenAnOlderOne) {
+// A failed run removes nothing it did not make: the caller clears old results.
+TEST_F(LynxCommandLine, ADamagedArchiveWritesNoImageAndLeavesAnOlderOneAlone) {
   makeArchive(dir / "a.lnx");
   auto archive = readBytes(dir / "a.lnx");
   archive.resize(archive.size() - 100);
   writeBytes(dir / "cut.lnx", archive);
-  writeBytes(dir / "lynx.d64", Bytes(174848, 0)); // left from an earlier run
+  writeBytes(dir / "lynx.d64", Bytes(174848, 7)); // left from an earlier run
   auto run = runTool({"-X", path("cut.lnx"), "-4", "-Y", path("lynx")});
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.err.find(path("cut.lnx") + ": damaged Lynx archive: the archive is truncated: file \"db\""), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("no image written"), std::string::npos);
-  EXPECT_TRUE(leftovers().empty());
+  EXPECT_EQ(leftovers(), std::vector<std::string>{"lynx.d64"});
+  EXPECT_EQ(readBytes(dir / "lynx.d64"), Bytes(174848, 7));
+}
+
+TEST_F(LynxCommandLine, AFolderNamedAsTheResultIsNeitherWrittenNorRemoved) {
+  makeImage(DiskFormat::D64, kFew).save(path("source.d64"));
+  fs::create_directory(dir / "emptydir");
+  auto run = runTool({"-a", path("source.d64"), "-y", path("emptydir")});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("no archive written"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::is_directory(dir / "emptydir"));
 }
 
 TEST_F(LynxCommandLine, AMissingArchiveIsReported) {
@@ -188,7 +199,7 @@ TEST_F(LynxCommandLine, ADamagedImageIsNotPacked) {
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.err.find("directory chain loops"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("no archive written"), std::string::npos);
-  EXPECT_FALSE(fs::exists(dir / "temp.lnx"));
+  EXPECT_EQ(readBytes(dir / "temp.lnx"), Bytes(10, 1));
 }
 
 TEST_F(LynxCommandLine, AFileWithABrokenChainIsNamed) {
