@@ -56,7 +56,12 @@ TEST_P(LynxCbmconvert, ItsArchivesUnpackWithOursByteForByte) {
   auto run = runTool({"-X", path("theirs.lnx"), c.ourImageOption, "-Y", path("lynx")});
   ASSERT_EQ(run.code, 0) << run.err;
   auto result = cbm::DiskImage::load(path(std::string("lynx.") + std::string(cbm::formatName(c.format))));
-  EXPECT_EQ(filesOf(result), filesOf(source));
+  // cbmconvert stores an empty file as an entry of 0 blocks, and as such it
+  // comes back, the way cbmconvert itself unpacks it.
+  auto expected = filesOf(source);
+  for (auto& f : expected)
+    if (f.data.empty() && (f.typeByte & 7) != static_cast<int>(FileType::Rel)) f.blocks = 0;
+  EXPECT_EQ(filesOf(result), expected);
   EXPECT_EQ(sideSectorFault(result), "");
 }
 
