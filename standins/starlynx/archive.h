@@ -30,8 +30,8 @@ struct ArchivedFile {
   // REL only: the side-sector blocks as stored in the archive (254 bytes each).
   // Their pointers name blocks of the source disk; a new disk gets new ones.
   std::vector<Bytes> sideSectors;
-  // An entry without any block, as directory art lists its separators (an
-  // empty file otherwise still takes the one block the DOS gives it).
+  // An entry without any block, as directory art lists its separators; an
+  // empty file otherwise takes the one block the DOS gives it.
   bool withoutBlocks = false;
 };
 

@@ -93,12 +93,13 @@ TEST(LynxWriter, KeepsEntriesWithoutBlocksEmptyFilesAndOddNames) {
   };
   const auto archive = writeArchive(files);
   const std::string text(archive.begin(), archive.end());
-  EXPECT_NE(text.find(field("-----") + "\r 0 \rD\r 0 \r"), std::string::npos);
-  EXPECT_NE(text.find(field("EMPTY") + "\r 1 \rP\r 1 \r"), std::string::npos);
-  // Behind the directory: the empty file's block, the 300 bytes in two blocks,
-  // nothing for the entries without blocks nor for the empty last file.
-  ASSERT_EQ(archive.size() % 254, 0u);
-  EXPECT_EQ(Bytes(archive.end() - 3 * 254, archive.end() - 2 * 254), Bytes(254, 0));
+  EXPECT_NE(text.find(field("-----") + "\r 0 \rD\r 00 \r"), std::string::npos);
+  EXPECT_NE(text.find(field("EMPTY") + "\r 0 \rP\r 0 \r"), std::string::npos);
+  // Behind the directory blocks only the 300 bytes, in two blocks.
+  const auto signature = text.find("  *LYNX");
+  ASSERT_NE(signature, std::string::npos);
+  const std::size_t directoryBlocks = text[signature - 1] - '0';
+  ASSERT_EQ(archive.size(), (directoryBlocks + 2) * 254);
   EXPECT_EQ(Bytes(archive.end() - 2 * 254, archive.end() - 2 * 254 + 300), files[3].data);
   const auto back = readArchive(archive);
   ASSERT_EQ(back.size(), files.size());

@@ -3,6 +3,7 @@
 #include "support.h"
 
 #include <cstdlib>
+#include <tuple>
 
 namespace starlynx::test {
 namespace {
@@ -56,12 +57,7 @@ TEST_P(LynxCbmconvert, ItsArchivesUnpackWithOursByteForByte) {
   auto run = runTool({"-X", path("theirs.lnx"), c.ourImageOption, "-Y", path("lynx")});
   ASSERT_EQ(run.code, 0) << run.err;
   auto result = cbm::DiskImage::load(path(std::string("lynx.") + std::string(cbm::formatName(c.format))));
-  // cbmconvert stores an empty file as an entry of 0 blocks, and as such it
-  // comes back, the way cbmconvert itself unpacks it.
-  auto expected = filesOf(source);
-  for (auto& f : expected)
-    if (f.data.empty() && (f.typeByte & 7) != static_cast<int>(FileType::Rel)) f.blocks = 0;
-  EXPECT_EQ(filesOf(result), expected);
+  EXPECT_EQ(filesOf(result), filesOf(source));
   EXPECT_EQ(sideSectorFault(result), "");
 }
 
@@ -81,6 +77,44 @@ TEST_P(LynxCbmconvert, OurArchivesUnpackWithIt) {
   EXPECT_TRUE(log.empty()) << std::string(log.begin(), log.end());
   auto result = cbm::DiskImage::load(path("theirs.img"));
   EXPECT_EQ(filesOf(result), filesOf(source));
+}
+
+// Directory art (laid out by cc1541, with names cbmconvert takes: it refuses
+// repeated ones): cbmconvert unpacks our archive into the same directory,
+// separators of 0 blocks included.
+class LynxCbmconvertDirectoryArt : public ScratchFolder {};
+
+TEST_F(LynxCbmconvertDirectoryArt, OurArchiveUnpacksWithItIntoTheSameDirectory) {
+  ASSERT_TRUE(haveCbmconvert());
+  ASSERT_EQ(std::system("command -v cc1541 >/dev/null 2>&1"), 0) << "cc1541 is missing (scripts/setup.sh installs it)";
+  writeBytes(dir / "intro.prg", sample(3000, 1));
+  const std::string line = "cd " + quoted(dir) + " && cc1541 -q -m -n demo -i ab -f intro -w intro.prg"
+                           " -f ---------------- -T DEL -L -f -=-=-=- -T PRG -L -f music -T SEQ -w intro.prg"
+                           " -f ====== -T DEL -L art.d64 >cc1541.log 2>&1";
+  ASSERT_EQ(std::system(line.c_str()), 0);
+  { // the separators point where real disks point them: the BAM and the directory
+    auto image = cbm::DiskImage::load(path("art.d64"));
+    const auto entries = cbm::Filesystem(image).directory();
+    for (auto [entry, target] : {std::pair{1, cbm::TrackSector{18, 0}}, std::pair{4, cbm::TrackSector{18, 1}}}) {
+      const auto& e = entries.at(static_cast<std::size_t>(entry));
+      ASSERT_EQ(e.blocks, 0);
+      image.sector(e.dirSector)[static_cast<std::size_t>(e.offset) + 3] = static_cast<std::uint8_t>(target.track);
+      image.sector(e.dirSector)[static_cast<std::size_t>(e.offset) + 4] = static_cast<std::uint8_t>(target.sector);
+    }
+    image.save(path("art.d64"));
+  }
+  auto run = runTool({"-a", path("art.d64"), "-y", path("art.lnx")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_EQ(cbmconvert(dir, "-D4 theirs.d64 -l art.lnx"), 0);
+  auto directory = [](cbm::DiskImage image) {
+    const cbm::Filesystem fs(image);
+    std::vector<std::tuple<Bytes, int, int, Bytes>> out;
+    for (const auto& e : fs.directory()) out.emplace_back(e.name, e.typeByte, e.blocks, e.blocks ? fs.readFile(e) : Bytes{});
+    return out;
+  };
+  const auto expected = directory(cbm::DiskImage::load(path("art.d64")));
+  ASSERT_EQ(expected.size(), 5u);
+  EXPECT_EQ(directory(cbm::DiskImage::load(path("theirs.d64"))), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, LynxCbmconvert,

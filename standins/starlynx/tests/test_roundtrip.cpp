@@ -118,7 +118,8 @@ TEST_P(LynxDirectoryArt, PackAndUnpackGiveTheSameDirectory) {
     line += " -f filler -w filler.prg";
   }
   line += " -f intro -w intro.prg -f ---------------- -T DEL -L -f ---------------- -T DEL -N -L"
-          " -f music -w music.prg -f -=-=-=- -T PRG -L -f intro -T DEL -N -L -f ---------------- -T DEL -N -L ";
+          " -f music -w music.prg -f -=-=-=- -T PRG -L -f intro -T DEL -N -L -f ---------------- -T DEL -N -L"
+          " -f music -T SEQ -N -w music.prg ";
   ASSERT_EQ(std::system((line + c.image + " >cc1541.log 2>&1").c_str()), 0);
 
   // Point the separators where real disks point them: at the BAM, the
@@ -137,31 +138,35 @@ TEST_P(LynxDirectoryArt, PackAndUnpackGiveTheSameDirectory) {
       targets.erase(targets.begin());
     }
     ASSERT_TRUE(targets.empty());
-    if (c.fillerBlocks) ASSERT_EQ(fs.blocksFree(), 0);
+    if (c.fillerBlocks) {
+      ASSERT_EQ(fs.blocksFree(), 0);
+    }
   }
   source.save(path("art.img"));
 
   auto packed = runTool({"-a", path("art.img"), "-y", path("art.lnx")});
   ASSERT_EQ(packed.code, 0) << packed.err;
-  const int dataBlocks = c.fillerBlocks + 12 + 2;
+  const int dataBlocks = c.fillerBlocks + 12 + 2 + 2;
   EXPECT_LE(readBytes(dir / "art.lnx").size(), static_cast<std::size_t>(dataBlocks + 2) * 254) << "no data for the separators";
   auto unpacked = runTool({"-X", path("art.lnx"), c.unpackOption, "-Y", path("lynx")});
   ASSERT_EQ(unpacked.code, 0) << unpacked.err;
 
   auto result = cbm::DiskImage::load(path(std::string("lynx.") + fs::path(c.image).extension().string().substr(1)));
   const auto expected = directoryOf(source);
-  ASSERT_EQ(expected.size(), 7u + (c.fillerBlocks ? 1 : 0));
+  ASSERT_EQ(expected.size(), 8u + (c.fillerBlocks ? 1 : 0));
   EXPECT_EQ(directoryOf(result), expected);
   cbm::Filesystem fs(result);
   for (const auto& e : fs.directory())
-    if (e.blocks == 0) EXPECT_EQ(e.first.track, 0) << e.asciiName() << ": an entry without blocks links nowhere";
+    if (e.blocks == 0) {
+      EXPECT_EQ(e.first.track, 0) << e.asciiName() << ": an entry without blocks links nowhere";
+    }
   EXPECT_NO_THROW(fs.checkConsistent());
   EXPECT_EQ(fs.blocksFree(), cbm::Filesystem(source).blocksFree());
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, LynxDirectoryArt,
                          ::testing::Values(ArtDisk{"d64", "art.d64", "-4", 0},
-                                           ArtDisk{"d64_no_blocks_free", "art.d64", "-4", 664 - 12 - 2},
+                                           ArtDisk{"d64_no_blocks_free", "art.d64", "-4", 664 - 12 - 2 - 2},
                                            ArtDisk{"d71", "art.d71", "-7", 0},
                                            ArtDisk{"d81", "art.d81", "-8", 0}),
                          [](const auto& info) { return std::string(info.param.label); });
