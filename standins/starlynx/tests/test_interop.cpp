@@ -2,6 +2,7 @@
 // archives ours writes unpack with cbmconvert.
 #include "support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 
@@ -82,9 +83,9 @@ TEST_P(LynxCbmconvert, OurArchivesUnpackWithIt) {
 // Directory art (laid out by cc1541, with names cbmconvert takes: it refuses
 // repeated ones): cbmconvert unpacks our archive into the same directory,
 // separators of 0 blocks included.
-class LynxCbmconvertDirectoryArt : public ScratchFolder {};
+class LynxCbmconvertOracle : public ScratchFolder {};
 
-TEST_F(LynxCbmconvertDirectoryArt, OurArchiveUnpacksWithItIntoTheSameDirectory) {
+TEST_F(LynxCbmconvertOracle, OurArchiveUnpacksWithItIntoTheSameDirectory) {
   ASSERT_TRUE(haveCbmconvert());
   ASSERT_EQ(std::system("command -v cc1541 >/dev/null 2>&1"), 0) << "cc1541 is missing (scripts/setup.sh installs it)";
   writeBytes(dir / "intro.prg", sample(3000, 1));
@@ -115,6 +116,32 @@ TEST_F(LynxCbmconvertDirectoryArt, OurArchiveUnpacksWithItIntoTheSameDirectory) 
   const auto expected = directory(cbm::DiskImage::load(path("art.d64")));
   ASSERT_EQ(expected.size(), 5u);
   EXPECT_EQ(directory(cbm::DiskImage::load(path("theirs.d64"))), expected);
+}
+
+// Short names with blanks around the numbers, as some writers store them: a
+// return lies where a whole 16-byte name field would end. Both read the same files.
+TEST_F(LynxCbmconvertOracle, AnArchiveWithShortNamesReadsAsCbmconvertReadsIt) {
+  ASSERT_TRUE(haveCbmconvert());
+  Bytes archive = writeArchive({});
+  const Bytes endOfLoader{0, 0, 0, 0x0D};
+  archive.erase(std::search(archive.begin(), archive.end(), endOfLoader.begin(), endOfLoader.end()) + 3, archive.end());
+  const std::string directory = "\r 1  *LYNX XV  BY WILL CORLEY\r 3 \rALPHA\r 3 \rP\r 93 \rBETA\r 2 \rS\r 47 \rGAMMA\r 1 \rP\r 101 \r";
+  archive.insert(archive.end(), directory.begin(), directory.end());
+  archive.resize(254, 0);
+  for (auto [size, seed] : {std::pair{600, 1}, std::pair{300, 2}, std::pair{100, 3}}) {
+    const Bytes data = sample(static_cast<std::size_t>(size), static_cast<unsigned>(seed));
+    archive.insert(archive.end(), data.begin(), data.end());
+    if (seed < 3) archive.resize((archive.size() + 253) / 254 * 254, 0);
+  }
+  writeBytes(dir / "short.lnx", archive);
+
+  auto run = runTool({"-X", path("short.lnx"), "-4", "-Y", path("ours")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_EQ(cbmconvert(dir, "-D4 theirs.d64 -l short.lnx"), 0);
+  auto ours = cbm::DiskImage::load(path("ours.d64"));
+  auto theirs = cbm::DiskImage::load(path("theirs.d64"));
+  ASSERT_EQ(filesOf(theirs).size(), 3u);
+  EXPECT_EQ(filesOf(ours), filesOf(theirs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, LynxCbmconvert,
