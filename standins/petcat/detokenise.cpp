@@ -74,7 +74,11 @@ Listing prgToText(const Dialect& d, std::span<const std::uint8_t> prg) {
       listing.damage = "the file ends inside a line link at offset " + std::to_string(pos);
       break;
     }
-    if (prg[pos] == 0 && prg[pos + 1] == 0) break; // end of program
+    if (prg[pos] == 0 && prg[pos + 1] == 0) { // end of program
+      listing.endOffset = pos + 2;
+      listing.bytesAfterEnd = prg.size() - listing.endOffset;
+      break;
+    }
     if (pos + 4 > prg.size()) {
       listing.damage = "the file ends inside a line header at offset " + std::to_string(pos);
       break;

@@ -4,6 +4,7 @@
 #include "cbmdisk/hostfile.h"
 #include "cbmdisk/image.h"
 
+#include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -89,6 +90,15 @@ void writeOutput(const Options& o, std::ostream& out, std::span<const std::uint8
 
 std::string inputName(const Options& o) { return o.input ? *o.input : std::string("standard input"); }
 
+// Machine code behind "10 SYS2061" is the usual case: its address is the one
+// the SYS line names.
+std::string afterEndNotice(const Listing& l) {
+  char address[8];
+  std::snprintf(address, sizeof address, "$%04x", static_cast<unsigned>((l.loadAddress + l.endOffset - 2) & 0xFFFF));
+  return std::to_string(l.bytesAfterEnd) + (l.bytesAfterEnd == 1 ? " byte follows" : " bytes follow") +
+         " the end of the BASIC program (from address " + address + "); the listing leaves them out";
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -107,8 +117,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     if (mode.toPrg) {
       Bytes text = readInput(o, in, kMaxTextBytes);
       Bytes prg;
+      std::vector<TextNote> notes;
       try {
-        prg = textToPrg(d, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+        prg = textToPrg(d, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), &notes);
       } catch (const TextError& e) {
         err << "petcat: " << inputName(o);
         if (e.lineNumber) err << ", line " << e.lineNumber;
@@ -118,6 +129,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return 1;
       }
       writeOutput(o, out, prg);
+      for (const TextNote& n : notes) err << "petcat: " << inputName(o) << ", line " << n.lineNumber << ": " << n.note << "\n";
       return 0;
     }
 
@@ -126,6 +138,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::string text;
     for (const std::string& line : listing.lines) text += line + "\n";
     writeOutput(o, out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (listing.bytesAfterEnd > 0) // the listing stays as it is: callers read it as before
+      err << "petcat: " << inputName(o) << ": " << afterEndNotice(listing) << "\n";
     if (listing.damage) {
       err << "petcat: " << inputName(o) << ": " << *listing.damage << "; the lines before it were converted\n";
       return 1;

@@ -29,7 +29,8 @@ const Keyword* longestKeyword(const Dialect& d, std::string_view rest) {
   return best;
 }
 
-constexpr unsigned kHighestLineNumber = 63999;
+constexpr unsigned kHighestTypedLineNumber = 63999; // the line editors take no higher one
+constexpr unsigned kHighestLineNumber = 0xFFFF;      // what the two bytes of a line hold
 
 } // namespace
 
@@ -76,7 +77,7 @@ Bytes tokeniseStatements(const Dialect& d, std::string_view text) {
   return out;
 }
 
-Bytes textToPrg(const Dialect& d, std::string_view text) {
+Bytes textToPrg(const Dialect& d, std::string_view text, std::vector<TextNote>* notes) {
   struct Line {
     unsigned number;
     Bytes statements;
@@ -92,6 +93,9 @@ Bytes textToPrg(const Dialect& d, std::string_view text) {
     if (raw.ends_with('\r')) raw.remove_suffix(1);
     const std::string whole(raw);
     auto fail = [&](const std::string& reason) { throw TextError(lineNo, reason, whole); };
+    auto note = [&](const std::string& what) {
+      if (notes) notes->push_back({lineNo, what});
+    };
 
     std::string_view rest = raw;
     while (rest.starts_with(' ')) rest.remove_prefix(1);
@@ -104,8 +108,13 @@ Bytes textToPrg(const Dialect& d, std::string_view text) {
       rest.remove_prefix(1);
     }
     while (rest.starts_with(' ')) rest.remove_prefix(1);
+    // Programs protected against listing or merged by hand hold such lines;
+    // they are stored as they stand, so that their listings convert back.
+    if (number > kHighestTypedLineNumber)
+      note("line number " + std::to_string(number) + " is above " + std::to_string(kHighestTypedLineNumber) + "; kept as written");
     if (!lines.empty() && number <= lines.back().number)
-      fail("line number " + std::to_string(number) + " does not follow " + std::to_string(lines.back().number));
+      note("line number " + std::to_string(number) + " does not follow " + std::to_string(lines.back().number) +
+           "; the lines keep the order of the text");
     try {
       lines.push_back({number, tokeniseStatements(d, rest)});
     } catch (const TextError&) {

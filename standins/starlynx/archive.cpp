@@ -73,15 +73,16 @@ class DirectoryReader {
   // A decimal number with any blanks around it; leading zeros allowed.
   int number(const char* what) { return parseNumber(field(what, 32), what); }
 
-  // A name field: 16 bytes padded with shifted blanks, or a shorter name.
-  Bytes name() {
-    if (pos_ + cbm::kNameLength < bytes_.size() && bytes_[pos_ + cbm::kNameLength] == kReturn) {
-      // A full field may hold a return itself; its length settles where it ends.
-      auto field = bytes_.subspan(pos_, cbm::kNameLength);
-      pos_ += cbm::kNameLength + 1;
-      return cbm::nameFromField(field);
-    }
-    return cbm::nameFromField(field("file name", cbm::kNameLength));
+  // A name field: 16 bytes padded with shifted blanks, or a shorter name;
+  // either way it ends at its first return.
+  Bytes name() { return cbm::nameFromField(field("file name", cbm::kNameLength)); }
+
+  // A whole 16-byte field that ends in a return, which may hold returns itself.
+  bool atFullNameField() const { return pos_ + cbm::kNameLength < bytes_.size() && bytes_[pos_ + cbm::kNameLength] == kReturn; }
+  Bytes fullNameField() {
+    auto field = bytes_.subspan(pos_, cbm::kNameLength);
+    pos_ += cbm::kNameLength + 1;
+    return cbm::nameFromField(field);
   }
 
   static int parseNumber(const Bytes& text, const char* what) {
@@ -119,8 +120,13 @@ struct Entry {
   ArchivedFile file;
   int blocks = 0;
   int lastBlockBytes = 0; // the directory's figure: bytes used in the last block + 1
+  bool lastBlockMarked = false; // spelled as kNoBlocksMark
 };
 constexpr int kUnknownLastBlock = -1; // some writers leave it out for the last file
+// An entry of 0 blocks that stays without blocks (directory art) spells its
+// last-block figure "00": every reader takes that as the 0 other writers put
+// there, whose empty files get the one block a DOS gives them.
+constexpr std::string_view kNoBlocksMark = "00";
 
 cbm::FileType typeFromLetter(const Bytes& field, const Bytes& name) {
   auto letters = field;
@@ -137,11 +143,12 @@ std::uint8_t typeLetter(cbm::FileType type) {
   return 'P';
 }
 
-void appendNumberLine(Bytes& out, std::size_t value) {
-  std::string text = " " + std::to_string(value) + " ";
+void appendLine(Bytes& out, const std::string& text) {
   out.insert(out.end(), text.begin(), text.end());
   out.push_back(kReturn);
 }
+
+void appendNumberLine(Bytes& out, std::size_t value) { appendLine(out, " " + std::to_string(value) + " "); }
 
 } // namespace
 
@@ -168,9 +175,26 @@ std::vector<ArchivedFile> readArchive(std::span<const std::uint8_t> archive) {
       throw ArchiveError("the directory names " + std::to_string(count) + " files but its " + std::to_string(directoryBlocks) +
                          " blocks hold only " + std::to_string(i));
     Entry e;
-    e.file.name = dir.name();
-    e.blocks = dir.number("block count");
-    e.file.type = typeFromLetter(dir.field("file type", 4), e.file.name);
+    auto nameCountAndType = [&](Bytes name) {
+      e.file.name = std::move(name);
+      e.blocks = dir.number("block count");
+      e.file.type = typeFromLetter(dir.field("file type", 4), e.file.name);
+    };
+    // A name ends at its first return; only where the fields behind it make
+    // no sense is it a whole field that holds a return of its own.
+    const std::size_t nameStart = dir.position();
+    try {
+      nameCountAndType(dir.name());
+    } catch (const ArchiveError&) {
+      dir.skipTo(nameStart);
+      if (!dir.atFullNameField()) throw;
+      try {
+        nameCountAndType(dir.fullNameField());
+      } catch (const ArchiveError&) {
+        dir.skipTo(nameStart);
+        nameCountAndType(dir.name()); // the first reading's complaint
+      }
+    }
     if (e.file.type == cbm::FileType::Rel) {
       int length = dir.number("record length");
       if (length < 1 || length > 254) throw ArchiveError("file " + shown(e.file.name) + " has the record length " + std::to_string(length));
@@ -179,8 +203,13 @@ std::vector<ArchivedFile> readArchive(std::span<const std::uint8_t> archive) {
     const bool lastEntry = i + 1 == count;
     if (lastEntry && e.file.type != cbm::FileType::Rel && !dir.atNumber())
       e.lastBlockBytes = kUnknownLastBlock;
-    else
-      e.lastBlockBytes = dir.number("last block size");
+    else {
+      const Bytes figure = dir.field("last block size", 32);
+      e.lastBlockBytes = DirectoryReader::parseNumber(figure, "last block size");
+      Bytes digits = figure;
+      std::erase(digits, static_cast<std::uint8_t>(' '));
+      e.lastBlockMarked = std::equal(digits.begin(), digits.end(), kNoBlocksMark.begin(), kNoBlocksMark.end());
+    }
     if (dir.position() > dataStart)
       throw ArchiveError("the directory runs past its " + std::to_string(directoryBlocks) + " blocks");
     entries.push_back(std::move(e));
@@ -192,7 +221,8 @@ std::vector<ArchivedFile> readArchive(std::span<const std::uint8_t> archive) {
     auto& e = entries[i];
     const bool last = i + 1 == entries.size();
     const std::string who = "file " + shown(e.file.name);
-    if (e.blocks == 0) { // an empty file without blocks
+    if (e.blocks == 0) { // an empty file, or an entry without blocks
+      e.file.withoutBlocks = e.lastBlockMarked;
       files.push_back(std::move(e.file));
       continue;
     }
@@ -241,16 +271,20 @@ Bytes writeArchive(const std::vector<ArchivedFile>& files) {
     auto field = cbm::nameToField(f.name);
     entries.insert(entries.end(), field.begin(), field.end());
     entries.push_back(kReturn);
-    // An empty file has no blocks in the archive and no last block either.
+    // An empty file has no blocks in the archive, as other writers store it;
+    // an entry without blocks has none either and says so (kNoBlocksMark).
     const bool empty = f.data.empty() && f.type != cbm::FileType::Rel;
-    const int dataBlocks = empty ? 0 : blocksFor(f.data.size());
+    const int dataBlocks = empty || f.withoutBlocks ? 0 : blocksFor(f.data.size());
     const int total = dataBlocks + (f.type == cbm::FileType::Rel ? sideSectorsFor(dataBlocks) : 0);
     blocks.push_back(total);
     appendNumberLine(entries, static_cast<std::size_t>(total));
     entries.push_back(typeLetter(f.type));
     entries.push_back(kReturn);
     if (f.type == cbm::FileType::Rel) appendNumberLine(entries, f.recordLength);
-    appendNumberLine(entries, empty ? 0 : f.data.size() - (dataBlocks - 1) * kBlockBytes + 1);
+    if (f.withoutBlocks)
+      appendLine(entries, " " + std::string(kNoBlocksMark) + " ");
+    else
+      appendNumberLine(entries, empty ? 0 : f.data.size() - (dataBlocks - 1) * kBlockBytes + 1);
   }
 
   // The directory's own size is part of its first line: settle it by trying.
@@ -270,6 +304,7 @@ Bytes writeArchive(const std::vector<ArchivedFile>& files) {
 
   for (std::size_t i = 0; i < files.size(); ++i) {
     const auto& f = files[i];
+    if (f.withoutBlocks) continue;
     const std::size_t start = out.size();
     if (f.type == cbm::FileType::Rel) {
       const int count = sideSectorsFor(blocksFor(f.data.size()));

@@ -30,6 +30,9 @@ struct ArchivedFile {
   // REL only: the side-sector blocks as stored in the archive (254 bytes each).
   // Their pointers name blocks of the source disk; a new disk gets new ones.
   std::vector<Bytes> sideSectors;
+  // An entry without any block, as directory art lists its separators; an
+  // empty file otherwise takes the one block the DOS gives it.
+  bool withoutBlocks = false;
 };
 
 int blocksFor(std::size_t bytes); // blocks a chain of that many bytes occupies (at least 1)

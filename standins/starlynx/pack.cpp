@@ -6,6 +6,8 @@
 #include "cbmdisk/filesystem.h"
 #include "cbmdisk/hostfile.h"
 
+#include <algorithm>
+
 namespace starlynx {
 
 PackOutcome pack(const PackRequest& request) {
@@ -19,6 +21,12 @@ PackOutcome pack(const PackRequest& request) {
     ArchivedFile file;
     file.name = entry.name;
     file.type = static_cast<cbm::FileType>(entry.typeBits());
+    if (entry.blocks == 0) { // directory art: whatever its link points at (often the directory) is no data of its own
+      file.withoutBlocks = true;
+      file.recordLength = std::max<std::uint8_t>(entry.recordLength, 1);
+      files.push_back(std::move(file));
+      continue;
+    }
     try {
       file.data = fs.readFile(entry);
       if (file.type == cbm::FileType::Rel) {

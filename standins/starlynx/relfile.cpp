@@ -1,6 +1,7 @@
 #include "relfile.h"
 
 #include "archive.h"
+#include "direntry.h"
 
 #include <algorithm>
 
@@ -14,14 +15,6 @@ constexpr std::uint8_t kSuperMark = 0xFE;
 constexpr int kPointerStart = 16;     // first data block pointer in a side sector
 
 bool hasSuperSideSector(const cbm::DiskImage& image) { return image.format() == cbm::DiskFormat::D81; }
-
-// Marks a block used in the BAM of a disk laid out by this tool.
-void allocate(cbm::DiskImage& image, cbm::TrackSector ts) {
-  const auto slot = image.geometry().bamSlot(ts.track);
-  auto map = image.sector(slot.mapSector);
-  map[slot.mapOffset + ts.sector / 8] &= static_cast<std::uint8_t>(~(1 << (ts.sector % 8)));
-  if (slot.countOffset >= 0) --image.sector(slot.countSector)[slot.countOffset];
-}
 
 // Free blocks for the side sectors, near the data: onward from its last block.
 std::vector<cbm::TrackSector> takeBlocks(cbm::DiskImage& image, cbm::TrackSector near, int count) {
@@ -38,7 +31,7 @@ std::vector<cbm::TrackSector> takeBlocks(cbm::DiskImage& image, cbm::TrackSector
       cbm::TrackSector ts{track, (first + k) % sectors};
       cbm::Filesystem fs(image);
       if (fs.isFree(ts)) {
-        allocate(image, ts);
+        allocateBlock(image, ts);
         taken.push_back(ts);
       }
     }

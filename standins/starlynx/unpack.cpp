@@ -1,7 +1,7 @@
 #include "unpack.h"
 
 #include "archive.h"
-#include "relfile.h"
+#include "direntry.h"
 
 #include "cbmdisk/hostfile.h"
 #include "cbmdisk/image.h"
@@ -30,12 +30,7 @@ UnpackOutcome unpack(const UnpackRequest& request) {
   cbm::Filesystem::format(image, diskName(request.archive), cbm::asciiToPetscii(kDiskId));
   for (const auto& file : files) {
     try {
-      if (file.type == cbm::FileType::Rel) {
-        writeRelFile(image, file.name, file.data, file.recordLength);
-      } else {
-        cbm::Filesystem fs(image);
-        fs.writeFile(file.name, file.type, file.data);
-      }
+      addFile(image, file);
     } catch (const cbm::DiskError& e) {
       throw cbm::DiskError("file \"" + cbm::petsciiToAscii(file.name) + "\" does not go onto the " +
                            std::string(cbm::formatName(request.format)) + " image: " + e.what());

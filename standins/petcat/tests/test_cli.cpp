@@ -147,5 +147,42 @@ TEST(PetcatCommandLine, ADamagedPrgGivesItsCompleteLinesAndExitCodeOne) {
   EXPECT_NE(m.err.find("inside line 20"), std::string::npos) << m.err;
 }
 
+TEST(PetcatCommandLine, BytesAfterTheProgramAreNotedAndTheListingStaysAsItWas) {
+  TempDir dir;
+  Bytes prg = prgOf(0x0801, {{10, stmt({0x9E, "2061"})}});
+  prg.insert(prg.end(), {0xEE, 0x20, 0xD0, 0x4C, 0x0D, 0x08}); // inc $d020 : jmp $080d
+  toolrun::writeBytes(dir / "game.prg", prg);
+  auto r = toolrun::run(PETCAT_PROGRAM, {"-2", "-o", "game.txt", "--", "game.prg"}, dir.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(readText(dir / "game.txt"), "10 sys2061\n");
+
+  InProcess m = runInProcess({"-2"}, std::string(prg.begin(), prg.end()));
+  EXPECT_EQ(m.code, 0);
+  EXPECT_EQ(m.out, "10 sys2061\n");
+  EXPECT_EQ(m.err, "petcat: standard input: 6 bytes follow the end of the BASIC program (from address $080d); "
+                   "the listing leaves them out\n");
+
+  prg.resize(prg.size() - 6); // without them: not a word
+  m = runInProcess({"-2"}, std::string(prg.begin(), prg.end()));
+  EXPECT_EQ(m.code, 0);
+  EXPECT_EQ(m.err, "");
+}
+
+TEST(PetcatCommandLine, LinesAnEditorWouldNotStoreAreWrittenWithANote) {
+  TempDir dir;
+  writeText(dir / "temp.txt", "20 end\n10 end\n65535 rem\n");
+  InProcess m = runInProcess({"-w2", "-o", (dir / "temp.prg").string(), "--", (dir / "temp.txt").string()});
+  EXPECT_EQ(m.code, 0);
+  EXPECT_NE(m.err.find("temp.txt, line 2: line number 10 does not follow 20"), std::string::npos) << m.err;
+  EXPECT_NE(m.err.find("temp.txt, line 3: line number 65535 is above 63999"), std::string::npos) << m.err;
+  EXPECT_EQ(toolrun::readBytes(dir / "temp.prg"),
+            prgOf(0x0801, {{20, stmt({0x80})}, {10, stmt({0x80})}, {65535, stmt({0x8F})}}));
+
+  // And the listing of that program converts back to the same bytes.
+  auto r = toolrun::run(PETCAT_PROGRAM, {"-2", "-o", "back.txt", "--", "temp.prg"}, dir.path());
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(readText(dir / "back.txt"), "20 end\n10 end\n65535 rem\n");
+}
+
 } // namespace
 } // namespace petcat::test

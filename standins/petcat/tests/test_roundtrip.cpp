@@ -42,6 +42,17 @@ std::vector<ProgramCase> programCases() {
       {"v71_keeps_unknown_extension_codes", BasicVersion::V71, 0x1C01,
        {{10, stmt({0xFE, 0x24, ":", 0xFE, 0x40, " 1:", 0xCE, 0x0A, "(a)"})}},
        {"10 off:{$fe}@ 1:pointer(a)"}},
+      // Lines no line editor stores: a protection line 65535, numbers out of
+      // order and repeated, as hand-made or merged programs hold them.
+      {"v2_protection_line_65535", BasicVersion::V2, 0x0801,
+       {{10, stmt({0x9E, "2061"})}, {64000, stmt({0x8F})}, {65535, stmt({0x8F, " ", 0x14, 0x14})}},
+       {"10 sys2061", "64000 rem", "65535 rem {del}{del}"}},
+      {"v35_unsorted_and_repeated_numbers", BasicVersion::V35, 0x1001,
+       {{20, stmt({0x99})}, {10, stmt({0xE8})}, {10, stmt({0x80})}, {0, {}}},
+       {"20 print", "10 scnclr", "10 end", "0"}},
+      {"v70_line_65535_first", BasicVersion::V70, 0x1C01,
+       {{65535, stmt({0xFE, 0x25})}, {1, stmt({0xFE, 0x26})}},
+       {"65535 fast", "1 slow"}},
   };
 }
 
@@ -167,6 +178,27 @@ TEST(BasicOddLines, RandomLinesOfEveryVersionConvertBack) {
   }
 }
 
+// Whole programs of random lines, numbers anywhere from 0 to 65535 in any
+// order and repeated: what is listed converts back to the same bytes.
+TEST(BasicOddLines, RandomProgramsOfEveryVersionConvertBack) {
+  std::mt19937 rng(1571);
+  for (auto v : {BasicVersion::V2, BasicVersion::V35, BasicVersion::V70, BasicVersion::V71}) {
+    const Dialect& d = dialect(v);
+    for (int n = 0; n < 100; ++n) {
+      std::vector<RawLine> lines(1 + rng() % 12);
+      for (auto& l : lines) {
+        l.number = rng() % 4 == 0 ? 65535 - rng() % 3 : rng() % 3 == 0 ? rng() % 5 : rng() % 65536;
+        l.statements.resize(rng() % 40);
+        for (auto& b : l.statements) b = static_cast<std::uint8_t>(1 + rng() % 255);
+      }
+      Bytes prg = prgOf(d.loadAddress, lines);
+      Listing listing = prgToText(d, prg);
+      ASSERT_FALSE(listing.damage);
+      ASSERT_EQ(textToPrg(d, joined(listing.lines)), prg) << joined(listing.lines);
+    }
+  }
+}
+
 TEST(BasicControlCodes, EveryByteInAStringConvertsBack) {
   const Dialect& d = dialect(BasicVersion::V2);
   Bytes s = stmt({0x99, "\""});
@@ -236,9 +268,42 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tab", "10 print\ta\n", 1, "character code $09"},
                       BadLine{"utf8", "10 print \"\xc3\xa4\"\n", 1, "character code $c3"},
                       BadLine{"tilde", "10 print \"~\"\n", 1, "character '~'"},
-                      BadLine{"too_high", "64000 end\n", 1, "above 63999"},
-                      BadLine{"descending", "20 end\n10 end\n", 2, "10 does not follow 20"},
-                      BadLine{"repeated", "10 end\n10 end\n", 2, "does not follow"}),
+                      BadLine{"too_high", "65536 end\n", 1, "above 65535"},
+                      BadLine{"far_too_high", "10 end\n99999999999 end\n", 2, "above 65535"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Lines the machines' editors would not store are kept as written, with a word.
+struct NotedText {
+  const char* label;
+  const char* text;
+  std::vector<unsigned> numbers; // of the program lines, in the PRG's order
+  std::size_t line;              // of the text file the note names
+  const char* note;
+};
+
+void PrintTo(const NotedText& c, std::ostream* os) { *os << c.label; }
+
+class BasicNotedLines : public ::testing::TestWithParam<NotedText> {};
+
+TEST_P(BasicNotedLines, AreKeptAsWrittenWithANote) {
+  const NotedText& c = GetParam();
+  const Dialect& d = dialect(BasicVersion::V2);
+  std::vector<TextNote> notes;
+  Bytes prg = textToPrg(d, c.text, &notes);
+  std::vector<RawLine> lines;
+  for (unsigned n : c.numbers) lines.push_back({n, stmt({0x80})});
+  EXPECT_EQ(prg, prgOf(0x0801, lines));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].lineNumber, c.line);
+  EXPECT_NE(notes[0].note.find(c.note), std::string::npos) << notes[0].note;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, BasicNotedLines,
+    ::testing::Values(NotedText{"above_63999", "10 end\n64000 end\n", {10, 64000}, 2, "64000 is above 63999"},
+                      NotedText{"line_65535", "65535 end\n", {65535}, 1, "65535 is above 63999"},
+                      NotedText{"descending", "20 end\n10 end\n", {20, 10}, 2, "10 does not follow 20"},
+                      NotedText{"repeated", "10 end\n\n10 end\n", {10, 10}, 3, "10 does not follow 10"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(BasicBadPrograms, TooLargeForMemoryIsRefused) {
@@ -277,6 +342,23 @@ TEST(BasicDamagedPrgs, AMissingEndMarkIsNoDamage) {
   Listing listing = prgToText(dialect(BasicVersion::V2), prg);
   EXPECT_EQ(listing.lines, std::vector<std::string>{"10 print"});
   EXPECT_FALSE(listing.damage);
+}
+
+// Machine code behind the end of the program ("10 SYS2061" and the code it
+// starts) is not listed, but counted, with the place where it starts.
+TEST(BasicBytesAfterTheEnd, AreCountedNotListed) {
+  const Dialect& d = dialect(BasicVersion::V2);
+  const Bytes basic = prgOf(0x0801, {{10, stmt({0x9E, "2061"})}});
+  EXPECT_EQ(prgToText(d, basic).bytesAfterEnd, 0u);
+  Bytes prg = basic;
+  const Bytes code{0xA9, 0x00, 0x8D, 0x20, 0xD0, 0x60, 0x00, 0x00};
+  prg.insert(prg.end(), code.begin(), code.end());
+  Listing listing = prgToText(d, prg);
+  EXPECT_EQ(listing.lines, std::vector<std::string>{"10 sys2061"});
+  EXPECT_FALSE(listing.damage);
+  EXPECT_EQ(listing.bytesAfterEnd, code.size());
+  EXPECT_EQ(listing.endOffset, basic.size());
+  EXPECT_EQ(0x0801 + listing.endOffset - 2, 2061u);
 }
 
 TEST(BasicDamagedPrgs, AFileWithoutLoadAddressIsRefused) {

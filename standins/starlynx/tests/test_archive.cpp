@@ -80,6 +80,38 @@ TEST(LynxWriter, RelFilesCarryRecordLengthAndSideSectorBlocks) {
   EXPECT_EQ(back[1].data, kThree[2].data);
 }
 
+// Entries without blocks (directory art) and empty files, which still take a
+// block, stay apart; names may repeat and may hold a return of their own.
+TEST(LynxWriter, KeepsEntriesWithoutBlocksEmptyFilesAndOddNames) {
+  std::vector<ArchivedFile> files = {
+      {petscii("-----"), FileType::Del, {}, 0, {}, true},
+      {petscii("empty"), FileType::Prg, {}, 0, {}},
+      {petscii("-----"), FileType::Del, {}, 0, {}, true},
+      {Bytes{0x41, 0x0D, 0x42, 0x20, 0x31}, FileType::Seq, sample(300, 5), 0, {}},
+      {petscii("table"), FileType::Rel, {}, 20, {}, true},
+      {petscii("last"), FileType::Prg, {}, 0, {}},
+  };
+  const auto archive = writeArchive(files);
+  const std::string text(archive.begin(), archive.end());
+  EXPECT_NE(text.find(field("-----") + "\r 0 \rD\r 00 \r"), std::string::npos);
+  EXPECT_NE(text.find(field("EMPTY") + "\r 0 \rP\r 0 \r"), std::string::npos);
+  // Behind the directory blocks only the 300 bytes, in two blocks.
+  const auto signature = text.find("  *LYNX");
+  ASSERT_NE(signature, std::string::npos);
+  const std::size_t directoryBlocks = text[signature - 1] - '0';
+  ASSERT_EQ(archive.size(), (directoryBlocks + 2) * 254);
+  EXPECT_EQ(Bytes(archive.end() - 2 * 254, archive.end() - 2 * 254 + 300), files[3].data);
+  const auto back = readArchive(archive);
+  ASSERT_EQ(back.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(back[i].name, files[i].name) << i;
+    EXPECT_EQ(back[i].type, files[i].type) << i;
+    EXPECT_EQ(back[i].data, files[i].data) << i;
+    EXPECT_EQ(back[i].withoutBlocks, files[i].withoutBlocks) << i;
+  }
+  EXPECT_EQ(back[4].recordLength, 20);
+}
+
 struct Variant {
   const char* label;
   Bytes archive;
@@ -108,6 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                                             {padded(kThree[0].data), padded(kThree[1].data), padded(kThree[2].data)})},
         Variant{"no_loader_short_names_bare_numbers",
                 compose(false, " 1 *LYNX\r3\rALPHA\r3\rP\r093\rBETA\r  2  \rS\r47\rGAMMA\r1\rP\r101\r", 1,
+                        {padded(kThree[0].data), padded(kThree[1].data), kThree[2].data})},
+        // Short names with blanks around the numbers: a return falls 16 bytes
+        // after a name's start, where a full name field would end.
+        Variant{"short_names_blank_numbers",
+                compose(true, "\r 1  *LYNX XV  BY WILL CORLEY\r 3 \rALPHA\r 3 \rP\r 93 \rBETA\r 2 \rS\r 47 \rGAMMA\r 1 \rP\r 101 \r", 1,
                         {padded(kThree[0].data), padded(kThree[1].data), kThree[2].data})},
         Variant{"last_size_left_out", compose(true, "\r 1  *LYNX XV  BY WILL CORLEY\r 3 \r" + field("ALPHA") + "\r 3 \rP\r 93 \r" +
                                                         field("BETA") + "\r 2 \rS\r 47 \r" + field("GAMMA") + "\r 1 \rP\r",
@@ -157,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"block_count_too_small", [](Bytes a) { return replaced(a, "\r 3 \rP", "\r 2 \rP"); }, "bytes more than its directory"},
         Damage{"last_block_count_zero", [](Bytes a) { return replaced(a, "\r 93 \r", "\r 0 \r"); }, "-1 bytes in its last block"},
         Damage{"last_block_count_too_large", [](Bytes a) { return replaced(a, "\r 93 \r", "\r 300 \r"); }, "299 bytes in its last block"},
+        Damage{"last_block_count_one_past_the_block", [](Bytes a) { return replaced(a, "\r 93 \r", "\r 256 \r"); },
+               "255 bytes in its last block"},
         Damage{"count_is_no_number", [](Bytes a) { return replaced(a, "\r 2 \rS", "\r 2x \rS"); }, "block count is no number"},
         Damage{"unknown_type", [](Bytes a) { return replaced(a, "\rS\r", "\rQ\r"); }, "unknown type \"q\""},
         Damage{"no_signature", [](Bytes a) { return replaced(a, "*LYNX ARCHIVE, STARLYNX*", "*LINX ARCHIVE, STARLINX*"); }, "no Lynx signature"},

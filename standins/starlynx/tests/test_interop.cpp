@@ -2,7 +2,9 @@
 // archives ours writes unpack with cbmconvert.
 #include "support.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 namespace starlynx::test {
 namespace {
@@ -76,6 +78,70 @@ TEST_P(LynxCbmconvert, OurArchivesUnpackWithIt) {
   EXPECT_TRUE(log.empty()) << std::string(log.begin(), log.end());
   auto result = cbm::DiskImage::load(path("theirs.img"));
   EXPECT_EQ(filesOf(result), filesOf(source));
+}
+
+// Directory art (laid out by cc1541, with names cbmconvert takes: it refuses
+// repeated ones): cbmconvert unpacks our archive into the same directory,
+// separators of 0 blocks included.
+class LynxCbmconvertOracle : public ScratchFolder {};
+
+TEST_F(LynxCbmconvertOracle, OurArchiveUnpacksWithItIntoTheSameDirectory) {
+  ASSERT_TRUE(haveCbmconvert());
+  ASSERT_EQ(std::system("command -v cc1541 >/dev/null 2>&1"), 0) << "cc1541 is missing (scripts/setup.sh installs it)";
+  writeBytes(dir / "intro.prg", sample(3000, 1));
+  const std::string line = "cd " + quoted(dir) + " && cc1541 -q -m -n demo -i ab -f intro -w intro.prg"
+                           " -f ---------------- -T DEL -L -f -=-=-=- -T PRG -L -f music -T SEQ -w intro.prg"
+                           " -f ====== -T DEL -L art.d64 >cc1541.log 2>&1";
+  ASSERT_EQ(std::system(line.c_str()), 0);
+  { // the separators point where real disks point them: the BAM and the directory
+    auto image = cbm::DiskImage::load(path("art.d64"));
+    const auto entries = cbm::Filesystem(image).directory();
+    for (auto [entry, target] : {std::pair{1, cbm::TrackSector{18, 0}}, std::pair{4, cbm::TrackSector{18, 1}}}) {
+      const auto& e = entries.at(static_cast<std::size_t>(entry));
+      ASSERT_EQ(e.blocks, 0);
+      image.sector(e.dirSector)[static_cast<std::size_t>(e.offset) + 3] = static_cast<std::uint8_t>(target.track);
+      image.sector(e.dirSector)[static_cast<std::size_t>(e.offset) + 4] = static_cast<std::uint8_t>(target.sector);
+    }
+    image.save(path("art.d64"));
+  }
+  auto run = runTool({"-a", path("art.d64"), "-y", path("art.lnx")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_EQ(cbmconvert(dir, "-D4 theirs.d64 -l art.lnx"), 0);
+  auto directory = [](cbm::DiskImage image) {
+    const cbm::Filesystem fs(image);
+    std::vector<std::tuple<Bytes, int, int, Bytes>> out;
+    for (const auto& e : fs.directory()) out.emplace_back(e.name, e.typeByte, e.blocks, e.blocks ? fs.readFile(e) : Bytes{});
+    return out;
+  };
+  const auto expected = directory(cbm::DiskImage::load(path("art.d64")));
+  ASSERT_EQ(expected.size(), 5u);
+  EXPECT_EQ(directory(cbm::DiskImage::load(path("theirs.d64"))), expected);
+}
+
+// Short names with blanks around the numbers, as some writers store them: a
+// return lies where a whole 16-byte name field would end. Both read the same files.
+TEST_F(LynxCbmconvertOracle, AnArchiveWithShortNamesReadsAsCbmconvertReadsIt) {
+  ASSERT_TRUE(haveCbmconvert());
+  Bytes archive = writeArchive({});
+  const Bytes endOfLoader{0, 0, 0, 0x0D};
+  archive.erase(std::search(archive.begin(), archive.end(), endOfLoader.begin(), endOfLoader.end()) + 3, archive.end());
+  const std::string directory = "\r 1  *LYNX XV  BY WILL CORLEY\r 3 \rALPHA\r 3 \rP\r 93 \rBETA\r 2 \rS\r 47 \rGAMMA\r 1 \rP\r 101 \r";
+  archive.insert(archive.end(), directory.begin(), directory.end());
+  archive.resize(254, 0);
+  for (auto [size, seed] : {std::pair{600, 1}, std::pair{300, 2}, std::pair{100, 3}}) {
+    const Bytes data = sample(static_cast<std::size_t>(size), static_cast<unsigned>(seed));
+    archive.insert(archive.end(), data.begin(), data.end());
+    if (seed < 3) archive.resize((archive.size() + 253) / 254 * 254, 0);
+  }
+  writeBytes(dir / "short.lnx", archive);
+
+  auto run = runTool({"-X", path("short.lnx"), "-4", "-Y", path("ours")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_EQ(cbmconvert(dir, "-D4 theirs.d64 -l short.lnx"), 0);
+  auto ours = cbm::DiskImage::load(path("ours.d64"));
+  auto theirs = cbm::DiskImage::load(path("theirs.d64"));
+  ASSERT_EQ(filesOf(theirs).size(), 3u);
+  EXPECT_EQ(filesOf(ours), filesOf(theirs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, LynxCbmconvert,
