@@ -44,10 +44,10 @@ QStringList t64EntryNames(const QByteArray& archive)
         return {};
     // Some writers leave the directory size at 0 and count only the used entries.
     const int directorySize = le16(archive, 34);
-    int slots = directorySize != 0 ? directorySize : le16(archive, 36);
-    slots = std::min(slots, int((archive.size() - kHeaderSize) / kEntrySize));
+    int entries = directorySize != 0 ? directorySize : le16(archive, 36);
+    entries = std::min(entries, int((archive.size() - kHeaderSize) / kEntrySize));
     QStringList names;
-    for (int slot = 0; slot < slots; ++slot) {
+    for (int slot = 0; slot < entries; ++slot) {
         const int entry = kHeaderSize + slot * kEntrySize;
         if (archive.at(entry) == 0)
             continue;   // a free slot
