@@ -364,8 +364,9 @@ TEST_F(ExtractE2E, AResultLeftByAnEarlierRunIsNeverTakenForThisRunsOne)
         const QString path = target(QStringLiteral("kept.out"));
         writeAll(path, "old contents");
         extract(c.from, c.as, QString::fromUtf8(c.name), path, {{}});
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(shown.size(), 1u);
+        if (shown.size() == 1)
+            EXPECT_EQ(shown[0].text, QString::fromLatin1(c.message));
         EXPECT_EQ(readAll(path), QByteArray("old contents"));
         EXPECT_EQ(extractionLeftovers(), QStringList{});
         EXPECT_EQ(Form1->Busy, 0);
