@@ -3,6 +3,7 @@
 // changed and saved back; a bad line that leaves the image alone; Save as
 // cancelled; RUN in the emulator stand-in; a new program without an image.
 #include "model/flagstrings.h"
+#include "operations/editors/basicprogram.h"
 #include "runner/workfiles.h"
 #include "support/imagetool.h"
 #include "support/scriptedprompter.h"
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -125,8 +127,50 @@ protected:
         for (const QString& name : {workfiles::kBasicText, workfiles::kBasicProgram, kScriptName,
                                     workfiles::kToolErrors})
             EXPECT_FALSE(QFile::exists(tools.path(name))) << name.toStdString();
+        EXPECT_FALSE(QDir(tools.path(QStringLiteral("basicsave"))).exists());
+    }
+
+    QByteArray bytesOf(const QString& name) const
+    {
+        QFile file(tools.path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void freshDemo()
+    {
+        QFile::remove(tools.path(QStringLiteral("demo.d64")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DISKFERRY_DIST_DIR "/demo/diskferry-demo.d64"),
+                                tools.path(QStringLiteral("demo.d64"))));
+        Form1->openImage(tools.path(QStringLiteral("demo.d64")));
+    }
+
+    // Reloads the demo image with `name` written into it as `bytes`.
+    void addToImage(const QString& name, const QByteArray& bytes)
+    {
+        ASSERT_EQ(test::writeIntoImage(tools, QStringLiteral("demo.d64"), name, bytes), std::nullopt);
+        Form1->openImage(tools.path(QStringLiteral("demo.d64")));
+    }
+    static int blocksFree() { return Form1->BlockFree->text().section(QLatin1Char(' '), 0, 0).toInt(); }
+
+    // The lines of the emulator stand-in's log, waiting up to `ms` for `count` of them.
+    QStringList emulatorStarts(int count, int ms) const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        QStringList starts;
+        do {
+            starts = QString::fromUtf8(bytesOf(QStringLiteral("emulator.log"))).split('\n', Qt::SkipEmptyParts);
+            if (starts.size() >= count)
+                break;
+            QThread::msleep(50);
+        } while (waited.elapsed() < ms);
+        return starts;
     }
 };
+
+// "10 SYS2061" and six bytes of machine code behind the program's end.
+const QByteArray kSysLine = QByteArray("\x01\x08\x0b\x08\x0a\x00\x9e" "2061" "\x00\x00\x00", 14);
+const QByteArray kMachineCode = QByteArray("\xa9\x00\x8d\x20\xd0\x60", 6);
 
 TEST_F(BasicEditorE2E, AChangedLineIsSavedIntoTheImageAndReadsBack)
 {
@@ -189,6 +233,108 @@ TEST_F(BasicEditorE2E, ATextWithABadLineLeavesTheProgramInTheImage)
     expectNoLeftovers();
 }
 
+TEST_F(BasicEditorE2E, OnAFullImageSaveReplacesTheProgramOnlyWhenTheNewOneFits)
+{
+    const struct {
+        const char* title;
+        int addedLines;   // long REM lines
+        bool fits;
+    } cases[] = {
+        {"the new version takes the old one's blocks", 1, true},
+        {"six long lines more than the image holds", 6, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Form1->ImageModified = kNein;
+        freshDemo();
+        addToImage(QStringLiteral("filler"), QByteArray(blocksFree() * 254, '\x11'));
+        ASSERT_EQ(blocksFree(), 0);
+        test::selectByName(Form1->ListBox1, {QStringLiteral("hello")});
+        Form1->ImageModified = kNein;
+        const QByteArray before = helloInImage();
+        const QStringList paneBefore = test::listLines(Form1->ListBox1);
+        const QString line = QStringLiteral("rem ") + QString(70, QLatin1Char('x'));
+        test::ScriptedPrompter prompter;
+        if (!c.fits)
+            prompter.expect(test::ExpectMessage{QStringLiteral("Error while writing file!")});
+        editHello([&] {
+            for (int n = 0; n < c.addedLines; ++n)
+                appendLine(QString::number(63000 + n) + QLatin1Char(' ') + line);
+            FormBASICEditor->SpeedButton1->click();
+        });
+        EXPECT_EQ(test::listLines(Form1->ListBox1), paneBefore);
+        EXPECT_FALSE(test::fileInImage(tools, QStringLiteral("temp.d64"), "filler").isEmpty());
+        if (c.fits) {
+            EXPECT_TRUE(listed(helloInImage()).contains(QStringLiteral("63000 ") + line));
+            EXPECT_TRUE(isJa(Form1->ImageModified));
+        } else {
+            EXPECT_EQ(helloInImage(), before) << "the old program stays";
+            EXPECT_FALSE(isJa(Form1->ImageModified));
+            ASSERT_EQ(prompter.messages().size(), 1u);
+            // The image tool's own words, and what became of the program.
+            EXPECT_TRUE(prompter.messages()[0].text.contains(QStringLiteral("DISK FULL")))
+                << prompter.messages()[0].text.toStdString();
+            EXPECT_TRUE(prompter.messages()[0].text.contains(QStringLiteral("still holds the program as it was")));
+        }
+        expectNoLeftovers();
+        EXPECT_EQ(Form1->Busy, 0);
+    }
+}
+
+TEST_F(BasicEditorE2E, MachineCodeAfterTheProgramIsToldAndKeptBySaveAndRun)
+{
+    qputenv("DISKFERRY_EMULATOR_CLOSE_MS", "300");
+    Form1->ViceFolder.clear();
+    addToImage(QStringLiteral("sysprog"), kSysLine + kMachineCode);
+    test::selectByName(Form1->ListBox1, {QStringLiteral("sysprog")});
+    QFile::remove(tools.path(workfiles::kHandOverProgram));
+    test::ScriptedPrompter prompter;
+    prompter.expect(test::ExpectMessage{QStringLiteral("sysprog holds 6 bytes after the end of its BASIC program "
+                                                       "(machine code or data, loaded at $080D)")});
+    prompter.expect(test::ExpectMessage{QStringLiteral("now load at $0819 (before: $080D)")});
+    WindowSteps steps;
+    QString shown;
+    steps.on(FormBASICWahl, [] { FormBASICWahl->SpeedButton1->click(); })
+        .on(FormBASICEditor, [&] {
+            shown = FormBASICEditor->RichEdit1->toPlainText();
+            appendLine(QStringLiteral("20 rem grown"));
+            FormBASICEditor->SpeedButton1->click();
+            FormBASICEditor->SpeedButton6->click();
+            FormBASICEditor->SpeedButton2->click();
+        });
+    Form1->SendePRGanBASICEditor1Click();
+    EXPECT_EQ(shown.trimmed(), QStringLiteral("10 sys2061"));
+    ASSERT_EQ(prompter.messages().size(), 2u);
+    const QByteArray saved = test::fileInImage(tools, QStringLiteral("temp.d64"), "sysprog");
+    EXPECT_TRUE(listed(saved).contains(QStringLiteral("20 rem grown"))) << listed(saved).toStdString();
+    EXPECT_EQ(editors::bytesAfterProgram(saved), kMachineCode);
+    EXPECT_EQ(editors::loadAddressAt(saved, *editors::programEnd(saved)), 0x0819);
+    ASSERT_EQ(emulatorStarts(1, 15000).size(), 1);
+    EXPECT_EQ(editors::bytesAfterProgram(bytesOf(workfiles::kHandOverProgram)), kMachineCode) << "RUN keeps them too";
+    expectNoLeftovers();
+    qunsetenv("DISKFERRY_EMULATOR_CLOSE_MS");
+}
+
+TEST(BasicProgramEnd, TheEndIsTheZeroLinkAfterTheLastLine)
+{
+    const struct {
+        const char* title;
+        QByteArray prg;
+        std::optional<int> end;
+    } cases[] = {
+        {"one line, nothing after", kSysLine, 14},
+        {"machine code after", kSysLine + kMachineCode, 14},
+        {"a zero byte inside a line's number is no end",
+         QByteArray("\x01\x08\x0a\x08\x00\x00\x8f\x00\x00\x00\xff", 11), 10},
+        {"the file ends inside a line", kSysLine.left(9), std::nullopt},
+        {"only a load address", QByteArray("\x01\x08", 2), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(editors::programEnd(c.prg), c.end) << c.title;
+        EXPECT_EQ(editors::bytesAfterProgram(c.prg), c.end ? c.prg.mid(*c.end) : QByteArray()) << c.title;
+    }
+}
+
 TEST_F(BasicEditorE2E, SaveAsCancelledKeepsTheNameSoSaveReplacesTheSameFile)
 {
     const QByteArray other = test::fileInImage(tools, QStringLiteral("temp.d64"), "count");
@@ -247,6 +393,27 @@ TEST_F(BasicEditorE2E, RunConvertsForTheChosenMachineAndStartsItsEmulator)
     ASSERT_GE(bytes.size(), 2);
     EXPECT_EQ(quint8(bytes[0]), 0x01);
     EXPECT_EQ(quint8(bytes[1]), 0x1C) << "the C128's BASIC start";
+    qunsetenv("DISKFERRY_EMULATOR_CLOSE_MS");
+}
+
+TEST_F(BasicEditorE2E, RunOfABadLineNeverStartsThePreviousProgram)
+{
+    qputenv("DISKFERRY_EMULATOR_CLOSE_MS", "300");
+    Form1->ViceFolder.clear();
+    QFile::remove(tools.path(QStringLiteral("emulator.log")));
+    test::ScriptedPrompter prompter;
+    prompter.expect(test::ExpectMessage{QStringLiteral("Error while converting file!")});
+    editHello([&] {
+        FormBASICEditor->ComboBox1->setCurrentIndex(0);
+        // A good program first: its vice.prg stays in the tools folder.
+        FormBASICEditor->SpeedButton6->click();
+        ASSERT_EQ(emulatorStarts(1, 15000).size(), 1);
+        ASSERT_TRUE(QFile::exists(tools.path(workfiles::kHandOverProgram)));
+        appendLine(QStringLiteral("print \"no line number\""));
+        FormBASICEditor->SpeedButton6->click();
+    });
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(emulatorStarts(2, 2000).size(), 1) << "the emulator was started again with the earlier program";
     qunsetenv("DISKFERRY_EMULATOR_CLOSE_MS");
 }
 

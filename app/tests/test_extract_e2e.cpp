@@ -195,6 +195,8 @@ TEST_P(ExtractKinds, TheSavedFileHoldsTheProgramInItsForm)
     }
     case As::T64: {
         EXPECT_EQ(t64toprg(saved), prg);
+        // The first directory entry's name field, blank-padded.
+        EXPECT_EQ(result.mid(64 + 16, 16).trimmed().toLower(), QByteArray(c.entryName));
         if (const auto files = cbmconvert(saved)) {
             ASSERT_EQ(files->size(), 1u);
             EXPECT_EQ(files->begin()->second, prg);
@@ -217,12 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"image wav without extension", From::Image, As::Wav, "first", "first", "first.wav", "wav", "first"},
         KindCase{"image wav keeps the name on tape", From::Image, As::Wav, "my prog.v2", "tape.wav", "tape.wav",
                  "wav", "my_prog.v2"},
-        KindCase{"image t64", From::Image, As::T64, "my prog.v2", "my_prog.t64", "my_prog.t64", "t64",
-                 "my_prog.v2"},
+        KindCase{"image t64 keeps the cbm name", From::Image, As::T64, "my prog.v2", "my_prog.t64", "my_prog.t64",
+                 "t64", "my prog.v2"},
         KindCase{"floppy prg", From::Floppy, As::Prg, "my game", "my_game", "my_game.prg", "prg", "my_game"},
         KindCase{"floppy bin", From::Floppy, As::Bin, "tiny", "tiny", "tiny.bin", "bin", "tiny"},
         KindCase{"floppy t64, name with a blank", From::Floppy, As::T64, "my game", "my_game", "my_game.t64", "t64",
-                 "my_game"}),
+                 "my game"}),
     [](const auto& info) {
         std::string name = info.param.title;
         for (char& ch : name)
@@ -322,6 +324,52 @@ TEST_F(ExtractE2E, AFailedFloppyReadReportsThisRunsReasonAndIgnoresStaleFiles)
         QFile::remove(tools.path(QStringLiteral("stale.prg")));
         QFile::remove(tools.path(QStringLiteral("temp.prg")));
         EXPECT_EQ(extractionLeftovers(), QStringList{});
+    }
+}
+
+TEST_F(ExtractE2E, AResultLeftByAnEarlierRunIsNeverTakenForThisRunsOne)
+{
+    // Files whose read or conversion fails, and what an earlier run that
+    // ended before its clean-up left for each.
+    putFile(QStringLiteral("left.d64"), QStringLiteral("one byte"), QByteArray("\x01", 1));
+    putFile(QStringLiteral("left.d64"), QStringLiteral("past ffff"), QByteArray("\xf0\xff", 2) + QByteArray(32, 'x'));
+    Form1->openImage(tools.path(QStringLiteral("left.d64")));
+    Form1->ListBox1->addItem(QStringLiteral("1    \"ghost\"            prg"));
+    const struct {
+        const char* title;
+        From from;
+        As as;
+        const char* name;
+        const char* stale;
+        const char* message;
+    } cases[] = {
+        {"image prg not read", From::Image, As::Prg, "ghost", "extract/ghost.prg",
+         "Unexpected error while creating file!"},
+        {"image bin not converted", From::Image, As::Bin, "one byte", "temp.bin",
+         "Unexpected error while creating file!"},
+        {"image wav not converted", From::Image, As::Wav, "past ffff", "temp.wav",
+         "Unexpected error while creating file!"},
+        {"image t64 not converted", From::Image, As::T64, "past ffff", "temp.t64",
+         "Unexpected error while creating file!"},
+        {"floppy prg not read", From::Floppy, As::Prg, "my game", "my_game.prg", "File read error!"},
+    };
+    // The drive now holds another disk: "my game" cannot be read.
+    makeImage(QStringLiteral("vdrive/other.d64"), {{"other", program(10, 3)}});
+    setDrive({{"disk", "other.d64"}});
+    const QByteArray stale = program(30, 9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QDir(tools.toolsFolder()).mkpath(QStringLiteral("extract"));
+        writeAll(tools.path(QString::fromLatin1(c.stale)), stale);
+        const QString path = target(QStringLiteral("kept.out"));
+        writeAll(path, "old contents");
+        extract(c.from, c.as, QString::fromUtf8(c.name), path, {{}});
+        EXPECT_EQ(shown.size(), 1u);
+        if (shown.size() == 1)
+            EXPECT_EQ(shown[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(readAll(path), QByteArray("old contents"));
+        EXPECT_EQ(extractionLeftovers(), QStringList{});
+        EXPECT_EQ(Form1->Busy, 0);
     }
 }
 

@@ -89,6 +89,20 @@ TEST_F(HandOverE2E, ImageFileChangedByTheEditorIsTakenBackIntoTheWorkingCopy)
     EXPECT_EQ(Form1->HexFromFloppy, "");
 }
 
+TEST_F(HandOverE2E, ImageFileWithCapitalsInItsNameComesBackUnderTheListedName)
+{
+    const QByteArray bytes("\x01\x08" "capitals", 10);
+    putFile("left.d64", "HeLLo", bytes);
+    Form1->openImage(tools.path("left.d64"));
+    ASSERT_TRUE(leftHas("HeLLo"));
+    Form1->HexEditorPath = editor("editchange");
+    handFromImage("HeLLo");
+    EXPECT_EQ(fileIn("temp.d64", "HeLLo"), withLastByteRaised(bytes));
+    EXPECT_TRUE(fileIn("temp.d64", "hello").isEmpty()) << "written back under a lower-case name";
+    EXPECT_EQ(Form1->ImageModified, kJa);
+    expectNoLeftovers();
+}
+
 TEST_F(HandOverE2E, ImageFileLeftAsItWasOrAFailingEditorChangesNothing)
 {
     const struct {

@@ -4,6 +4,8 @@
 // of its source.
 #include "support/copyfixture.h"
 
+#include "tools/converters/t64directory.h"
+
 #include "ui/windows/tformsubbyte.h"
 
 #include <QLabel>
@@ -109,6 +111,7 @@ struct KindCase {
     QByteArray source;
     const char* cut;       // typed into the cut-header dialog (ROM)
     QByteArray expected;   // what must arrive
+    const char* asked = "";   // a question answered Yes before the import
 };
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.what; }
 
@@ -125,6 +128,8 @@ TEST_P(ImportKinds, TheConvertedBytesArrive)
     {
         ScriptedPrompter script;
         script.expect(ExpectFile{path});
+        if (*c.asked)
+            script.expect(ExpectMessage{QString::fromUtf8(c.asked), PromptAnswer::Yes, {}});
         if (*c.cut)
             answerCutHeader(QString::fromLatin1(c.cut));
         import(c.kind, toFloppy);
@@ -151,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
             KindCase{"bin", "BIN", "raw.bin", QByteArray(1000, '\x66'), "", QByteArray("\x01\x08", 2) + QByteArray(1000, '\x66')},
             KindCase{"t64 one file", "T64", "tape.t64", t64Archive({{"PROGRAM", kProgram}}), "", kProgram},
             KindCase{"t64 first of several", "T64", "two.t64", t64Archive({{"ONE", kProgram}, {"TWO", kSecond}}, 30), "",
-                     kProgram},
+                     kProgram, "only the first, \"one\", is imported.\n\rLeft out: \"two\""},
             KindCase{"t64 wrong end address", "T64", "badend.t64", t64Archive({{"X", kProgram, 0xc3c6}}), "", kProgram}),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<KindCase, bool>>& info) {
@@ -242,6 +247,42 @@ TEST_F(ImportE2E, NamesOfToolsAndWorkingFilesOnlyNameTheImportedFile)
     EXPECT_EQ(fileIn("temp.d64", "first"), leftFiles.at("first")) << "the working copy is still the image";
 }
 
+TEST_F(ImportE2E, AT64OfSeveralFilesNamesTheLeftOutOnesAndNoImportsNothing)
+{
+    const QString path = pcFile("three.t64", t64Archive({{"ONE", kProgram}, {"TWO", kSecond}, {"MY GAME", kSecond}}));
+    for (bool toFloppy : {false, true}) {
+        const QByteArray image = bytesOf("temp.d64"), disk = diskBytes();
+        ScriptedPrompter script;
+        script.expect(ExpectFile{path});
+        script.expect(ExpectMessage{"The archive three.t64 holds 3 files; only the first, \"one\", is imported.\n\r"
+                                    "Left out: \"two\", \"my game\"\n\rImport \"one\"?",
+                                    PromptAnswer::No, "Diskferry!"});
+        import("T64", toFloppy);
+        EXPECT_EQ(script.messages().size(), 1u);
+        EXPECT_FALSE(leftHas("three"));
+        EXPECT_FALSE(rightHas("three"));
+        EXPECT_EQ(bytesOf("temp.d64"), image);
+        EXPECT_EQ(diskBytes(), disk);
+        EXPECT_EQ(Form1->Busy, 0);
+    }
+}
+
+TEST(T64Directory, NamesEveryUsedEntryInDirectoryOrder)
+{
+    QByteArray archive = t64Archive({{"ONE", kProgram}, {"Two", kSecond}}, 4);
+    EXPECT_EQ(converters::t64EntryNames(archive), (QStringList{"one", "tWO"})) << "ASCII lower case is shifted PETSCII";
+    // A free slot between two files, a shifted letter and a shifted blank.
+    archive[64 + 32] = 0;
+    archive[64 + 64] = 1;
+    archive.replace(64 + 64 + 16, 16, QByteArray("\xc1\xa0" "B", 3).leftJustified(16, '\xa0'));
+    EXPECT_EQ(converters::t64EntryNames(archive), (QStringList{"one", "A{a0}b"}));
+    EXPECT_TRUE(converters::t64EntryNames(QByteArray("no archive")).isEmpty());
+    EXPECT_TRUE(converters::leftOutEntriesText("a.t64", {"one"}, "us").isEmpty());
+    const QStringList many{"a", "b", "c", "d"};
+    EXPECT_TRUE(converters::leftOutEntriesText("a.t64", many, "us", 2).contains("Left out: \"b\", \"c\" and 1 more"));
+    EXPECT_TRUE(converters::leftOutEntriesText("a.t64", many, "de").startsWith("Das Archiv a.t64 enthält 4 Dateien"));
+}
+
 TEST_F(ImportE2E, UnreadableSourceIsTold)
 {
     ScriptedPrompter script;
@@ -302,25 +343,45 @@ TEST_F(ImportE2E, CutHeaderDialogSpeaksTheInterfaceLanguage)
     EXPECT_EQ(FormSubByte->windowTitle(), " Import and cut header");
 }
 
-TEST_F(ImportE2E, CutLargerThanTheFileIsRefusedInTheDialog)
+TEST_F(ImportE2E, CutThatLeavesNoLoadAddressIsRefusedInTheDialog)
 {
-    const QString path = pcFile("small.rom", QByteArray("abcd"));
-    answerCutHeader("5");
-    auto* cancel = new QTimer(Form1);
-    QObject::connect(cancel, &QTimer::timeout, cancel, [cancel] {
-        if (FormSubByte->isVisible() && FormSubByte->Edit1->text() == "5") {
-            cancel->stop();
-            FormSubByte->Button2->click();
+    // Larger than the file, the whole file, or all but one byte of it.
+    for (const char* cut : {"5", "4", "3"}) {
+        const QString path = pcFile("small.rom", QByteArray("abcd"));
+        answerCutHeader(QString::fromLatin1(cut));
+        auto* cancel = new QTimer(Form1);
+        QObject::connect(cancel, &QTimer::timeout, cancel, [cancel, cut] {
+            if (FormSubByte->isVisible() && FormSubByte->Edit1->text() == QString::fromLatin1(cut)) {
+                cancel->stop();
+                cancel->deleteLater();
+                FormSubByte->Button2->click();
+            }
+        });
+        cancel->start(5);
+        {
+            ScriptedPrompter script;
+            script.expect(ExpectFile{path});
+            script.expect(ExpectMessage{"whole number from 1 to 2", PromptAnswer::Ok, {}});
+            import("ROM", false);
         }
-    });
-    cancel->start(5);
+        EXPECT_FALSE(leftHas("small")) << cut;
+    }
+}
+
+TEST_F(ImportE2E, RomTooShortToKeepALoadAddressIsRefusedBeforeTheCut)
+{
+    const QString path = pcFile("tiny.rom", QByteArray("ab"));
+    const QByteArray image = bytesOf("temp.d64");
     {
         ScriptedPrompter script;
         script.expect(ExpectFile{path});
-        script.expect(ExpectMessage{"whole number from 1 to 4", PromptAnswer::Ok, {}});
+        script.expect(ExpectMessage{"only 2 bytes", PromptAnswer::Ok, {}});
         import("ROM", false);
     }
-    EXPECT_FALSE(leftHas("small"));
+    EXPECT_FALSE(FormSubByte->isVisible());
+    EXPECT_FALSE(leftHas("tiny"));
+    EXPECT_EQ(bytesOf("temp.d64"), image);
+    EXPECT_EQ(Form1->Busy, 0);
 }
 
 TEST_F(ImportE2E, OpenDialogFiltersByKindAndFollowsTheLastFolder)

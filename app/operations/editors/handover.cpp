@@ -154,7 +154,7 @@ EditorOutcome writeBackToImage(const EditorRequest& request, const QByteArray& c
     if (!copyBytes(workfiles::kLeftImage, kImageCopy))
         return {Result::WriteBackFailed, QStringLiteral("cannot copy ") + workfiles::kLeftImage, {}};
     QStringList lines = writeBackToImageLines(request.cbmName, request.typeLetter);
-    lines << readLine(kImageCopy, request.cbmName.toLower(), kCheckCopy);
+    lines << readLine(kImageCopy, request.cbmName, kCheckCopy);
     if (!runQuietScript(lines))
         return {Result::TimedOut, {}, {}};
     if (contentOf(kCheckCopy) != changed)

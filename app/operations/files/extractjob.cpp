@@ -89,7 +89,7 @@ JobOutcome runInToolsFolder(const JobRequest& request)
 
     Script read;
     if (request.source == Source::Image)
-        read.add(readFromImageLine(request.cbmName, prg)).add(convertLines(request.kind, prg));
+        read.add(readFromImageLine(request.cbmName, prg)).add(convertLines(request.kind, prg, request.cbmName));
     else
         read.add(readFromFloppyLine(request.cbmName, request.transferMode, request.driveNumber));
     read.holdTail(HoldLine::MainWindow, request.console).complete(Completion::Marker).write();
@@ -107,7 +107,7 @@ JobOutcome runInToolsFolder(const JobRequest& request)
     if (request.source == Source::Floppy) {
         if (!takeReceivedFile(request, prg) || !holdsData(prg))
             return {Result::ReadFailed, {}, floppyReadReason()};
-        const QStringList convert = convertLines(request.kind, prg);
+        const QStringList convert = convertLines(request.kind, prg, request.cbmName);
         if (!convert.isEmpty()) {
             Script(convert).complete(Completion::Marker).write();
             startScript(kScriptName, Window::Hidden);

@@ -144,6 +144,8 @@ QString nameProblemText(NameProblem problem, const QString& cbmName, const QStri
     return {};
 }
 
+qint64 maxCutHeaderCount(qint64 fileBytes) { return fileBytes - kLoadAddressBytes; }
+
 std::optional<int> cutHeaderCount(const QString& text, qint64 fileBytes)
 {
     const QString trimmed = text.trimmed();
@@ -152,7 +154,7 @@ std::optional<int> cutHeaderCount(const QString& text, qint64 fileBytes)
             return std::nullopt;
     bool ok = false;
     const qint64 count = trimmed.toLongLong(&ok);
-    if (!ok || count < 1 || count > fileBytes)
+    if (!ok || count < 1 || count > maxCutHeaderCount(fileBytes))
         return std::nullopt;
     return int(count);
 }

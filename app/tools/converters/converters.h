@@ -56,7 +56,12 @@ QString nameProblemText(NameProblem problem, const QString& cbmName, const QStri
 
 // --- The cut-header count
 
-// A whole number from 1 to the file's size; nothing for anything else.
+// What is left after the cut is written as a PRG: it must keep at least
+// its load address.
+inline constexpr int kLoadAddressBytes = 2;
+// The largest cut a file of this size allows (below 1: none).
+qint64 maxCutHeaderCount(qint64 fileBytes);
+// A whole number from 1 to maxCutHeaderCount; nothing for anything else.
 std::optional<int> cutHeaderCount(const QString& text, qint64 fileBytes);
 
 // --- The write to the floppy

@@ -3,6 +3,7 @@
 #include "platform/cmdline.h"
 #include "runner/workfiles.h"
 #include "tools/copies/filecopy.h"
+#include "tools/imagetool/imagetool.h"
 
 namespace df::extractlines {
 
@@ -33,7 +34,7 @@ QString readFromFloppyLine(const QString& cbmName, const QString& transferMode, 
            QLatin1Char(' ') + quoted(cbmName) + QStringLiteral(" 2> ") + workfiles::kToolErrors;
 }
 
-QStringList convertLines(Kind kind, const QString& prg)
+QStringList convertLines(Kind kind, const QString& prg, const QString& cbmName)
 {
     switch (kind) {
     case Kind::Prg:
@@ -45,7 +46,8 @@ QStringList convertLines(Kind kind, const QString& prg)
         return {QStringLiteral("prg2wav -o ") + kWavResult + QStringLiteral(" -- ") + quoted(prg)};
     case Kind::T64:
         return {QStringLiteral("copy ") + kT64Template + QLatin1Char(' ') + kT64Result,
-                QStringLiteral("prgtot64 ") + quoted(prg) + QLatin1Char(' ') + kT64Result};
+                QStringLiteral("prgtot64 ") + quoted(prg) + QLatin1Char(' ') + kT64Result + QLatin1Char(' ')
+                    + imagetool::nameArgument(cbmName)};
     }
     return {};
 }

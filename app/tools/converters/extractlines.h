@@ -33,8 +33,10 @@ QString readFromImageLine(const QString& cbmName, const QString& pcFile);
 // file it reads itself; the caller takes it to its place. "original" mode
 // becomes "serial2", as for every single file.
 QString readFromFloppyLine(const QString& cbmName, const QString& transferMode, const QString& driveNumber);
-// The lines that turn the PRG at `prg` into the result of `kind` (none for a PRG).
-QStringList convertLines(Kind kind, const QString& prg);
+// The lines that turn the PRG at `prg` into the result of `kind` (none for a
+// PRG). A T64 entry is named `cbmName`, as listed, so it holds the name's
+// own bytes and not those of the PC name.
+QStringList convertLines(Kind kind, const QString& prg, const QString& cbmName);
 // The file those lines leave: `prg` itself for a PRG.
 QString resultFile(Kind kind, const QString& prg);
 

@@ -73,7 +73,7 @@ QStringList writeBackToImageLines(const QString& cbmName, const QString& typeLet
 {
     return {imagetool::deleteFiles(kImageCopy, {cbmName}),
             imagetool::kProgram + QLatin1Char(' ') + kImageCopy + QStringLiteral(" -write ") + handedPath(cbmName)
-                + QLatin1Char(' ') + imagetool::nameArgument(cbmName.toLower() + QLatin1Char(',') + typeLetter)};
+                + QLatin1Char(' ') + imagetool::nameArgument(cbmName + QLatin1Char(',') + typeLetter)};
 }
 
 QString listImageCopyLine()

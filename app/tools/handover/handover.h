@@ -28,7 +28,7 @@ QString readLine(const QString& image, const QString& cbmName, const QString& fi
 // "c1541 temp.d64 -read "<name>" handover/<pc name>".
 QString fetchFromImageLine(const QString& cbmName);
 // The two lines that write the changed file into the image copy: the old
-// entry deleted, the new one written under the name in lower case with its
+// entry deleted, the new one written under the listed name with its
 // type letter ("p", "s").
 QStringList writeBackToImageLines(const QString& cbmName, const QString& typeLetter);
 // "c1541 handover/temp.d64 -list": the image copy's listing, to check it.

@@ -104,14 +104,15 @@ TEST(ImportNames, OnlyNamesTheDriveTakesAsWrittenPass)
     EXPECT_TRUE(nameProblemText(NameProblem::BadCharacter, "a*", "de").startsWith("Der Dateiname"));
 }
 
-TEST(CutHeader, AcceptsWholeNumbersFromOneToTheFileSize)
+TEST(CutHeader, AcceptsWholeNumbersThatLeaveTheLoadAddress)
 {
     struct Case {
         const char* text;
         qint64 size;
         std::optional<int> count;
     } cases[] = {
-        {"2", 100, 2},        {"1", 1, 1},           {"100", 100, 100},     {" 16 ", 100, 16},
+        {"2", 100, 2},        {"1", 3, 1},           {"98", 100, 98},       {" 16 ", 100, 16},
+        {"100", 100, std::nullopt}, {"99", 100, std::nullopt}, {"1", 2, std::nullopt}, {"1", 1, std::nullopt},
         {"101", 100, std::nullopt}, {"0", 100, std::nullopt}, {"-2", 100, std::nullopt},
         {"", 100, std::nullopt},    {"2a", 100, std::nullopt}, {"1.5", 100, std::nullopt},
         {"2", 0, std::nullopt},     {"99999999999", 100, std::nullopt},

@@ -24,11 +24,11 @@ TEST(ExtractLines, EachKindConvertsTheReadPrgIntoItsResult)
         {"bin", Kind::Bin, "extract/game.prg", {"prg2bin \"extract/game.prg\" temp.bin"}, "temp.bin"},
         {"wav: options end before the name", Kind::Wav, "extract/-x.prg",
          {"prg2wav -o temp.wav -- \"extract/-x.prg\""}, "temp.wav"},
-        {"t64 starts from the template", Kind::T64, "extract/my_game.prg",
-         {"copy imgt64 temp.t64", "prgtot64 \"extract/my_game.prg\" temp.t64"}, "temp.t64"},
+        {"t64 starts from the template; the entry takes the CBM name", Kind::T64, "extract/my_game.prg",
+         {"copy imgt64 temp.t64", "prgtot64 \"extract/my_game.prg\" temp.t64 \"my game\""}, "temp.t64"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(convertLines(c.kind, QString::fromUtf8(c.prg)), c.lines) << c.title;
+        EXPECT_EQ(convertLines(c.kind, QString::fromUtf8(c.prg), QStringLiteral("my game")), c.lines) << c.title;
         EXPECT_EQ(resultFile(c.kind, QString::fromUtf8(c.prg)), QString::fromUtf8(c.result)) << c.title;
     }
 }

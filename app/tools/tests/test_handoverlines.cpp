@@ -38,7 +38,7 @@ TEST(HandOverLines, ImageLinesTakeTheNameAsOneLiteralArgument)
     // A SEQ file goes back as SEQ, into the copy of the working image.
     EXPECT_EQ(writeBackToImageLines("Readme", "s"),
               (QStringList{"c1541 handover/temp.d64 -delete \"Readme\"",
-                           "c1541 handover/temp.d64 -write handover/Readme.prg \"readme,s\""}));
+                           "c1541 handover/temp.d64 -write handover/Readme.prg \"Readme,s\""}));
     EXPECT_EQ(listImageCopyLine(), "c1541 handover/temp.d64 -list");
 }
 

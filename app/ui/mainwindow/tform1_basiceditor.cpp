@@ -30,6 +30,13 @@ const Bilingual kTokenError{QStringLiteral("Error while loading token list!"),
 const Bilingual kNoImage{QStringLiteral("No disk image loaded, would you like to create a new one?"),
                          QStringLiteral("Kein Disk-Image geladen, soll jetzt ein neues erzeugt werden?")};
 const Bilingual kUnnamed{QStringLiteral("unnamed"), QStringLiteral("unbenannt")};
+const Bilingual kBytesAfterEnd{
+    QStringLiteral("%1 holds %2 bytes after the end of its BASIC program (machine code or data, loaded at $%3).\n\r"
+                   "The editor shows only the BASIC lines. Save and RUN put these bytes back behind the program; "
+                   "when the program gets longer or shorter, they load at another address."),
+    QStringLiteral("%1 enthält nach dem Ende seines BASIC-Programms %2 Bytes (Maschinencode oder Daten, ab $%3).\n\r"
+                   "Der Editor zeigt nur die BASIC-Zeilen. Speichern und RUN hängen diese Bytes wieder hinter das "
+                   "Programm; wird es länger oder kürzer, liegen sie an einer anderen Adresse.")};
 
 } // namespace
 
@@ -66,12 +73,23 @@ void TForm1::SendePRGanBASICEditor1Click()
     const editors::LoadOutcome outcome = editors::loadFromImage(request);
     // Never left holding another program, which Save would write over this one.
     FormBASICEditor->setProgram({});
+    FormBASICEditor->TrailingBytes.clear();
+    FormBASICEditor->TrailingAddress = 0;
     if (!outcome.lines) {
         QString message = inLanguage(Language, kConvertError);
         if (!outcome.converterMessage.isEmpty())
             message += QStringLiteral("\n\r") + outcome.converterMessage;
         showMessage(QStringLiteral("Diskferry"), message, PromptIcon::Warning);
         return;
+    }
+    if (!outcome.trailingBytes.isEmpty()) {
+        showMessage(QStringLiteral("Note!"),
+                    inLanguage(Language, kBytesAfterEnd)
+                        .arg(SelectedName, QString::number(outcome.trailingBytes.size()),
+                             QStringLiteral("%1").arg(outcome.trailingAddress, 4, 16, QLatin1Char('0')).toUpper()),
+                    PromptIcon::Information);
+        FormBASICEditor->TrailingBytes = outcome.trailingBytes;
+        FormBASICEditor->TrailingAddress = outcome.trailingAddress;
     }
     FormBASICEditor->setProgram(*outcome.lines);
     loadTokenList(*this);
@@ -102,6 +120,8 @@ void TForm1::NeuesBASICProgramm1Click()
     SelectedName = inLanguage(Language, kUnnamed);
     NewBasicProgram = QStringLiteral("ja");
     FormBASICEditor->setProgram({});
+    FormBASICEditor->TrailingBytes.clear();
+    FormBASICEditor->TrailingAddress = 0;
     loadTokenList(*this);
     FormBASICEditor->ProgramInImage = false;
     FormBASICEditor->setWindowTitle(SelectedName);

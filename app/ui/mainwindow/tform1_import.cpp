@@ -15,6 +15,7 @@
 #include "runner/scriptrunner.h"
 #include "runner/toolwait.h"
 #include "tools/converters/converters.h"
+#include "tools/converters/t64directory.h"
 #include "tools/copies/filecopy.h"
 #include "tools/opencbm/opencbm.h"
 #include "ui/mainwindow/busyoverlay.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,6 +116,21 @@ void stopAbortedScript()
 
 } // namespace
 
+// The archive converter takes the first file of a T64 only: an archive
+// that holds more is imported only once the user knows what is left out.
+static bool confirmFirstEntryOnly(const TForm1& form, const ChosenFile& chosen)
+{
+    constexpr qint64 kLargestArchive = 64LL * 1024 * 1024;
+    QFile archive(chosen.path);
+    if (chosen.bytes > kLargestArchive || !archive.open(QIODevice::ReadOnly))
+        return true;   // the converter judges it
+    const QString question =
+        converters::leftOutEntriesText(chosen.fileName, converters::t64EntryNames(archive.readAll()), form.Language);
+    return question.isEmpty()
+           || showMessage(kWarningCaption, question, PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes)
+                  == PromptAnswer::Yes;
+}
+
 // Asks for the file and checks it against the destination's list; nothing
 // when the user cancelled or the file cannot be imported (the user was told).
 static std::optional<ChosenFile> chooseImportFile(TForm1& form, ImportKind kind, const QListWidget& target)
@@ -144,6 +161,8 @@ static std::optional<ChosenFile> chooseImportFile(TForm1& form, ImportKind kind,
             showMessage(kCaption, inLanguage(form.Language, kNameExists), PromptIcon::None, PromptButtons::Ok);
             return std::nullopt;
         }
+    if (kind == ImportKind::T64 && !confirmFirstEntryOnly(form, chosen))
+        return std::nullopt;
     if (kind == ImportKind::Rom) {
         const std::optional<int> count = FormSubByte->askCount(form.Language, chosen.bytes);
         if (!count)

@@ -52,6 +52,11 @@ const Bilingual kEmulatorPath{
 const Bilingual kNoEmulator{QStringLiteral("Could not found Vice emulator!"),
                             QStringLiteral("Der Pfad zum Vice-Emulator wurde in Extras/Einstellungen noch nicht "
                                            "angegeben, oder er hat sich geändert!")};
+const Bilingual kOldProgramKept{QStringLiteral("The image still holds the program as it was."),
+                                QStringLiteral("Das Image enthält das Programm unverändert.")};
+const Bilingual kTrailingMoved{
+    QStringLiteral("The %1 bytes after the program's end now load at $%2 (before: $%3)."),
+    QStringLiteral("Die %1 Bytes nach dem Programmende liegen jetzt ab $%2 (vorher: $%3).")};
 const Bilingual kReplaceExport{QStringLiteral("%1 already exists.\n\rReplace it?"),
                                QStringLiteral("%1 existiert bereits.\n\rSoll die Datei ersetzt werden?")};
 
@@ -76,6 +81,8 @@ const MachineEmulator kEmulators[] = {
 };
 
 QString language() { return Form1->Language; }
+
+QString hexAddress(int address) { return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper(); }
 
 void tell(const Bilingual& text, const QString& detail = {})
 {
@@ -265,12 +272,14 @@ void TFormBASICEditor::SpeedButton1Click()
     request.replacing = ProgramInImage || std::any_of(listed.begin(), listed.end(), [](const QString& line) {
                             return names::lineName(line) == Form1->SelectedName;
                         });
+    request.trailingBytes = TrailingBytes;
     request.console = console();
     const editors::SaveOutcome outcome = editors::saveIntoImage(request);
     switch (outcome.result) {
     case editors::SaveResult::Saved:
         Form1->ImageModified = QStringLiteral("ja");
         ProgramInImage = true;
+        noteMovedTrailingBytes(outcome.trailingAddress);
         break;
     case editors::SaveResult::TextNotWritten:
         tell(kWriteError);
@@ -278,7 +287,26 @@ void TFormBASICEditor::SpeedButton1Click()
     case editors::SaveResult::NotConverted:
         tell(kConvertError, outcome.converterMessage);
         break;
+    case editors::SaveResult::NotWritten: {
+        QString detail = outcome.converterMessage;
+        if (request.replacing)
+            detail += (detail.isEmpty() ? QString() : QStringLiteral("\n\r")) + inLanguage(language(), kOldProgramKept);
+        tell(kWriteError, detail);
+        break;
     }
+    }
+}
+
+void TFormBASICEditor::noteMovedTrailingBytes(int address)
+{
+    if (TrailingBytes.isEmpty() || address == TrailingAddress)
+        return;
+    showMessage(QStringLiteral("Note!"),
+                inLanguage(language(), kTrailingMoved)
+                    .arg(TrailingBytes.size())
+                    .arg(hexAddress(address), hexAddress(TrailingAddress)),
+                PromptIcon::Information);
+    TrailingAddress = address;
 }
 
 void TFormBASICEditor::SpeedButton2Click()
@@ -395,6 +423,7 @@ void TFormBASICEditor::SpeedButton6Click()
     request.toPrgSwitch =
         QString::fromLatin1(petcat::runVersion(static_cast<petcat::Machine>(machine)).toPrgSwitch);
     request.prgFile = workfiles::kHandOverProgram;
+    request.trailingBytes = TrailingBytes;
     request.console = console();
     const editors::SaveOutcome outcome = editors::convertToPrg(request);
     if (outcome.result == editors::SaveResult::TextNotWritten) {

@@ -4,6 +4,7 @@
 // the image, Import and Export read and write text files, RUN starts it in an
 // emulator. The conversions are jobs of operations/editors.
 
+#include <QByteArray>
 #include <QDialog>
 #include <QStringList>
 
@@ -44,6 +45,10 @@ public:
     // True while a file of SelectedName holds this program in the image, so
     // that Save replaces it.
     bool ProgramInImage = false;
+    // What the program's PRG held after the program's end (machine code or
+    // data) and where it loaded; Save and RUN put it back behind the program.
+    QByteArray TrailingBytes;
+    int TrailingAddress = 0;
 
     // The keywords the colouring marks (tokens.dat, in file order).
     void setKeywords(const QStringList& keywords);
@@ -68,5 +73,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Tells the user when the bytes after the program load elsewhere now.
+    void noteMovedTrailingBytes(int address);
     df::editors::BasicHighlighter* highlighter_ = nullptr;
 };

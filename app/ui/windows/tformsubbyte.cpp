@@ -22,6 +22,10 @@ const Bilingual kQuestion{QStringLiteral("How many bytes should be cut?"),
 const Bilingual kCancel{QStringLiteral("Cancel"), QStringLiteral("Abbruch")};
 const Bilingual kWholeNumber{QStringLiteral("Please enter a whole number from 1 to %1!"),
                              QStringLiteral("Bitte eine ganze Zahl von 1 bis %1 eingeben!")};
+const Bilingual kTooShort{
+    QStringLiteral("The file has only %1 bytes: a cut must leave at least the two bytes of the load address!"),
+    QStringLiteral("Die Datei hat nur %1 Bytes: nach dem Kappen müssen mindestens die zwei Bytes der Ladeadresse "
+                   "bleiben!")};
 constexpr int kDefaultCount = 2;
 } // namespace
 
@@ -74,7 +78,8 @@ void TFormSubByte::Button1Click()
 {
     const std::optional<int> count = converters::cutHeaderCount(Edit1->text(), fileBytes_);
     if (!count) {
-        showMessage(QStringLiteral("Diskferry"), inLanguage(language_, kWholeNumber).arg(fileBytes_),
+        showMessage(QStringLiteral("Diskferry"),
+                    inLanguage(language_, kWholeNumber).arg(converters::maxCutHeaderCount(fileBytes_)),
                     PromptIcon::Warning);
         Edit1->setFocus();
         return;
@@ -87,9 +92,14 @@ std::optional<int> TFormSubByte::askCount(const QString& language, qint64 fileBy
 {
     language_ = language;
     fileBytes_ = fileBytes;
+    const qint64 maxCut = converters::maxCutHeaderCount(fileBytes);
+    if (maxCut < 1) {
+        showMessage(QStringLiteral("Diskferry"), inLanguage(language, kTooShort).arg(fileBytes), PromptIcon::Warning);
+        return std::nullopt;
+    }
     StaticText1->setText(inLanguage(language, kQuestion));
     Button2->setText(inLanguage(language, kCancel));
-    UpDown1->setMaximum(int(std::clamp<qint64>(fileBytes, 1, std::numeric_limits<int>::max())));
+    UpDown1->setMaximum(int(std::clamp<qint64>(maxCut, 1, std::numeric_limits<int>::max())));
     UpDown1->setValue(kDefaultCount);
     Edit1->setText(QString::number(kDefaultCount));
     Edit1->selectAll();

@@ -7,6 +7,7 @@
 #include "wavfile.h"
 
 #include "cbmdisk/hostfile.h"
+#include "cbmdisk/petscii.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -56,6 +57,14 @@ std::string describe(const Bytes& name, const Program& program) {
          " (" + std::to_string(program.data.size()) + " bytes)";
 }
 
+// A CBM name in the image tool's listed spelling, as the bytes it stands for.
+Bytes entryName(const std::string& listed) {
+  Bytes name = cbm::textToPetscii(listed);
+  if (name.empty()) throw ConvertError("the entry name is empty");
+  if (name.size() > cbm::kNameLength) throw ConvertError("the entry name \"" + listed + "\" is longer than 16 characters");
+  return name;
+}
+
 Program readProgram(const fs::path& path) {
   Program program = programFromPrg(cbm::readHostFile(path, kMaxPrgSize), path.string());
   requireLoadable(program, path.string());
@@ -103,7 +112,8 @@ int t64toprg(const Args& args, std::ostream& out, std::ostream& err) {
 
 int prgtot64(const Args& args, std::ostream& out, std::ostream& err) {
   constexpr const char* tool = "prgtot64";
-  if (args.size() != 2) return usage(tool, "prgtot64 <file.prg> <archive.t64>", err);
+  if (args.size() != 2 && args.size() != 3)
+    return usage(tool, "prgtot64 <file.prg> <archive.t64> [<entry name, as the image tool lists it>]", err);
   const fs::path prgPath = args[0], archivePath = args[1];
   bool removeOnFailure = false;
   const int code = guarded(tool, err, [&] {
@@ -113,7 +123,7 @@ int prgtot64(const Args& args, std::ostream& out, std::ostream& err) {
     T64Archive archive = exists ? readT64(cbm::readHostFile(archivePath, kMaxT64Size), archivePath.string()) : emptyT64();
     removeOnFailure = exists && archive.files.empty();
     T64File file;
-    file.name = cbmNameOf(prgPath);
+    file.name = args.size() == 3 ? entryName(args[2]) : cbmNameOf(prgPath);
     file.program = readProgram(prgPath);
     archive.files.push_back(file);
     cbm::writeHostFile(archivePath, writeT64(archive));

@@ -105,6 +105,35 @@ TEST_F(PrgToT64, ArchivesReadBackByTheirReaders) {
   }
 }
 
+TEST_F(PrgToT64, TheEntryTakesTheCbmNameItIsGiven) {
+  const struct {
+    const char* listed;
+    Bytes stored; // without the blank padding
+  } cases[] = {
+      {"my prog", {'M', 'Y', ' ', 'P', 'R', 'O', 'G'}},
+      {"HeLLo", {0xC8, 'E', 0xCC, 0xCC, 'O'}},
+      {"a{a0}b_", {'A', 0xA0, 'B', 0x5F}},
+      {"sixteen chars ok", {'S', 'I', 'X', 'T', 'E', 'E', 'N', ' ', 'C', 'H', 'A', 'R', 'S', ' ', 'O', 'K'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.listed);
+    writeFile(path("my_prog.prg"), prg(0x0801, sample(20, 4)));
+    fs::copy_file(path("imgt64"), path("temp.t64"), fs::copy_options::overwrite_existing);
+    const ToolRun r = run("prgtot64", {"my_prog.prg", "temp.t64", c.listed});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const T64Archive archive = readT64(readFile(path("temp.t64")), "temp.t64");
+    ASSERT_EQ(archive.files.size(), 1u);
+    EXPECT_EQ(archive.files[0].name, c.stored);
+  }
+  for (const char* refused : {"", "seventeen chars x"}) {
+    fs::copy_file(path("imgt64"), path("temp.t64"), fs::copy_options::overwrite_existing);
+    const ToolRun r = run("prgtot64", {"my_prog.prg", "temp.t64", refused});
+    EXPECT_EQ(r.code, 1) << refused;
+    EXPECT_NE(r.err.find("entry name"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(path("temp.t64"))) << "the untouched template is removed";
+  }
+}
+
 TEST_F(PrgToT64, AddsToAnArchiveThatHoldsFiles) {
   ASSERT_EQ(extract("first", prg(0x0801, sample(700, 1))).code, 0);
   writeFile(path("second.prg"), prg(0x2000, sample(300, 2)));
