@@ -58,13 +58,13 @@ void TForm1::SpeichernalsLNX1Click()
     request.proposedName = proposedArchiveName(ImageFileName);
     request.defaultSuffix = kArchiveExtension;
     // Beside the image; a new image has no folder yet: the home folder.
-    request.folder = imagesave::saveDialogFolder(ImagePath, ToolsFolder);
+    request.folder = saveDialogFolder(ImagePath, ToolsFolder);
     const std::optional<QString> chosen = prompter().file(request);
     if (!chosen)
         return;
     // Relative to the folder the user chose in, not to the tools folder.
     const QString target = QDir(frame.savedFolder()).absoluteFilePath(withExtension(*chosen, kArchiveExtension));
-    if (imagesave::isInToolsFolder(target, ToolsFolder)) {
+    if (isInToolsFolder(target, ToolsFolder)) {
         showMessage(QStringLiteral("Error!"),
                     inLanguage(Language, imagesave::kNotInToolsFolder).arg(QDir::toNativeSeparators(ToolsFolder)),
                     PromptIcon::Error);

@@ -94,7 +94,7 @@ void TForm1::Imagespeichernunter1Click()
     request.filter = dialog.filter;
     request.defaultSuffix = dialog.defaultSuffix;
     // Beside the image; a new image has no folder yet: the home folder.
-    request.folder = imagesave::saveDialogFolder(ImagePath, ToolsFolder);
+    request.folder = saveDialogFolder(ImagePath, ToolsFolder);
     const std::optional<QString> chosen = prompter().file(request);
     if (!chosen)
         return;
