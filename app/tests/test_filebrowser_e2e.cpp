@@ -2,6 +2,7 @@
 // speed selector window, on a folder tree of images, other files and folders
 // named like images, loading through the real image tool.
 #include "model/flagstrings.h"
+#include "runner/scriptrunner.h"
 #include "support/imagetool.h"
 #include "support/scriptedprompter.h"
 #include "support/windowfixture.h"
@@ -173,6 +174,60 @@ TEST_F(FileBrowserE2E, ArrowKeysLoadEveryImageTheSelectionPasses)
     EXPECT_TRUE(Form1->DiskName->text().contains(QStringLiteral("backup")));
 }
 
+// Keys pressed while an image loads move the selection on: once the load
+// has ended, the image highlighted last is loaded.
+TEST_F(FileBrowserE2E, KeysPressedDuringALoadLeaveTheLastHighlightedImageLoaded)
+{
+    ASSERT_TRUE(mainBrowser().selectName(QStringLiteral("a.d64")));
+    int movesDuringLoad = 1;
+    ScopedRunnerHooks keysDuringLoad({[](int ms) { QThread::msleep(std::min(ms, 25)); },
+                                      [&movesDuringLoad] {
+                                          QCoreApplication::processEvents();
+                                          if (movesDuringLoad > 0) {
+                                              --movesDuringLoad;
+                                              QTest::keyClick(Form1->ShellListView1, Qt::Key_Down);
+                                          }
+                                      },
+                                      {}});
+    QTest::keyClick(Form1->ShellListView1, Qt::Key_Down);   // onto b.d81, and on to game.d64.bak meanwhile
+    EXPECT_EQ(movesDuringLoad, 0);
+    EXPECT_EQ(mainBrowser().currentName(), QStringLiteral("game.d64.bak"));
+    EXPECT_EQ(Form1->GroupBox1->title(), QStringLiteral(" game.d64.bak "));
+    EXPECT_TRUE(Form1->DiskName->text().contains(QStringLiteral("backup")));
+    EXPECT_EQ(readAll(tools.path(QStringLiteral("temp.d64"))), readAll(root + QStringLiteral("/game.d64.bak")));
+    EXPECT_EQ(Form1->Busy, 0);
+}
+
+// Opening the speed selector (Ctrl+F) loads nothing: the shortcut's key goes
+// up in its list, whose current item is the image loaded from it before.
+// Only a click or a key that moves the selection loads.
+TEST_F(FileBrowserE2E, OpeningTheSpeedSelectorLoadsNothing)
+{
+    showSelector();
+    click(selectorBrowser(), QStringLiteral("a.d64"));
+    ASSERT_EQ(Form1->GroupBox1->title(), QStringLiteral(" a.d64 "));
+    click(mainBrowser(), QStringLiteral("game.d64.bak"));
+    Form1->ImageModified = kJa;   // a load would ask about it
+    FormSpeedSelector->hide();
+
+    ScriptedPrompter noQuestion;
+    QTest::keyPress(Form1, Qt::Key_Control);
+    menuItem(*Form1, "SpeedSelector1")->trigger();   // what Ctrl+F's press does
+    ASSERT_TRUE(FormSpeedSelector->isVisible());
+    QListView* list = FormSpeedSelector->ShellListView1;
+    ASSERT_EQ(selectorBrowser().currentName(), QStringLiteral("a.d64"));
+    QTest::keyRelease(list, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyRelease(list, Qt::Key_Control);
+    QTest::keyClick(list, Qt::Key_Z);   // no name begins so: the selection stays
+    EXPECT_EQ(selectorBrowser().currentName(), QStringLiteral("a.d64"));
+    EXPECT_EQ(Form1->GroupBox1->title(), QStringLiteral(" game.d64.bak "));
+    EXPECT_EQ(Form1->ImageModified, kJa);
+
+    Form1->ImageModified = kNein;
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(Form1->GroupBox1->title(), QStringLiteral(" b.d81 "));
+}
+
 TEST_F(FileBrowserE2E, TheRightRadioButtonLoadsIntoTheRightPane)
 {
     click(mainBrowser(), QStringLiteral("a.d64"));
@@ -185,6 +240,7 @@ TEST_F(FileBrowserE2E, TheRightRadioButtonLoadsIntoTheRightPane)
     EXPECT_TRUE(Form1->DiskName2->text().contains(QStringLiteral("beta")));
     EXPECT_EQ(Form1->RightHoldsImage, kJa);
     EXPECT_EQ(Form1->ImagePath, root + QStringLiteral("/a.d64")) << "the fields keep naming the left image";
+    EXPECT_EQ(Form1->ImageType, QStringLiteral("d64"));
     EXPECT_EQ(Form1->ImageModified, kJa);
 
     // Keys load into the right pane too.

@@ -187,6 +187,28 @@ TEST(FloppyReadChoice, BothSidesOnlyOnADoubleSidedDriveWithOpenCbm)
     EXPECT_EQ(imageType({Tool::Nibtools, Format::D64, false}), "d64");
 }
 
+TEST(FloppyReadChoice, OneSideOfADoubleSidedDiskIsToldBeforeTheRead)
+{
+    struct Case {
+        const char* title;
+        Choice choice;
+        const char* drive;
+        std::optional<int> blocks;
+        bool oneSideOfTwo;
+    } const cases[] = {
+        {"nibtools on a full 1571 disk", {Tool::Nibtools, Format::G64, false}, "1571", 1328, true},
+        {"nibtools D64 on a full 1571 disk", {Tool::Nibtools, Format::D64, false}, "1571", 1183, true},
+        {"OpenCBM D64 on a full 1571 disk", {Tool::OpenCbm, Format::D64, false}, "1571", 1328, true},
+        {"OpenCBM D71", {Tool::OpenCbm, Format::D71, false}, "1571", 1328, false},
+        {"a one-sided disk in a 1571", {Tool::Nibtools, Format::G64, false}, "1571", 664, false},
+        {"just one side's worth", {Tool::Nibtools, Format::G64, false}, "1570", 1000, false},
+        {"a 1541 has one side", {Tool::Nibtools, Format::G64, false}, "1541", 1328, false},
+        {"no block sum", {Tool::Nibtools, Format::G64, false}, "1571", std::nullopt, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readsOneSideOfTwo(c.choice, QString::fromLatin1(c.drive), c.blocks), c.oneSideOfTwo) << c.title;
+}
+
 TEST(FloppyReadBlocks, OnlyLinesBeginningWithANumberCount)
 {
     const QStringList files{"1    \"hello\"            prg", "4    \"counting bytes\"   prg",

@@ -243,6 +243,61 @@ TEST_F(FloppyReadE2E, A1571DiskFullerThanOneSideIsReadIntoAD71)
     expectIdle();
 }
 
+// A double-sided disk read into an image of one side: the user hears so
+// before the read and may take d64copy's D71 of both sides instead.
+TEST_F(FloppyReadE2E, OneSideOfADoubleSidedDiskIsAskedAboutFirst)
+{
+    QList<DiskFile> big = kFiles;
+    big << DiskFile{"delta", pattern(200000, 4)};   // more than one side holds
+    ASSERT_TRUE(makeDisk("two.d71", "d71", big));
+    struct Case {
+        const char* name;
+        bool nibtools;               // else OpenCBM with the target D64
+        PromptAnswer answer;
+        const char* newImage;        // nothing: nothing read
+    } const cases[] = {
+        {"nibtools, yes: d64copy reads both sides", true, PromptAnswer::Yes, "d71"},
+        {"nibtools, no: side 1 only", true, PromptAnswer::No, "g64"},
+        {"nibtools, cancel: nothing read", true, PromptAnswer::Cancel, nullptr},
+        {"OpenCBM D64, yes: both sides", false, PromptAnswer::Yes, "d71"},
+        {"OpenCBM D64, no: side 1 only", false, PromptAnswer::No, "d64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDrive({{"model", "1571"}, {"disk", "two.d71"}, {"parallel", "yes"}});
+        Form1->ImageModified = kNein;
+        loadImage();
+        answers.on(FormTransferWahl, [c] {
+            if (c.nibtools) {
+                FormTransferWahl->RadioButtonnibtools->click();
+                FormTransferWahl->RadioButtonG64->click();
+            } else {
+                FormTransferWahl->RadioButtonCBM4Win->click();
+                FormTransferWahl->RadioButtonCBM4WinD64->click();
+            }
+            FormTransferWahl->SpeedButton2->click();
+        });
+        if (c.nibtools && c.answer == PromptAnswer::No)
+            answers.on(FormNibtoolsOptionen, [] { FormNibtoolsOptionen->SpeedButton1->click(); });
+        ScriptedPrompter prompts;
+        prompts.expect(ExpectMessage{c.nibtools ? "nibtools read side 1 of a disk only, but the disk in the drive "
+                                                  "is double-sided"
+                                                : "A D64 image holds side 1 of a disk only",
+                                     c.answer, "Diskferry"});
+        Form1->cbm2winClick();
+        EXPECT_TRUE(answers.allUsed());
+        if (c.newImage) {
+            expectNewImage(c.newImage);
+            if (QString::fromLatin1(c.newImage) == "d71")
+                expectFilesOf(big, "vdrive/two.d71");
+        } else {
+            EXPECT_EQ(Form1->ImagePath, tools.path(QStringLiteral("mine.d64"))) << "the image loaded before stays";
+            EXPECT_EQ(Form1->ListBox1->count(), 1);
+        }
+        expectIdle();
+    }
+}
+
 TEST_F(FloppyReadE2E, AD71ChoiceLeftFromA1571ReadsOneSideOnA1541)
 {
     FormTransferWahl->RadioButtonCBM4WinD71->setChecked(true);

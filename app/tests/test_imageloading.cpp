@@ -189,12 +189,22 @@ TEST_F(ImageLoading, RightPaneEntersImageToImageModeAndKeepsTheLeftImage)
     EXPECT_EQ(Form1->LoadIntoRight, kNein);
     EXPECT_EQ(Form1->ImagePath, left);
     EXPECT_EQ(Form1->ImageFileName, QStringLiteral("left.d64"));
+    EXPECT_EQ(Form1->ImageType, QStringLiteral("d64")) << "the write, Save as LNX and the hand-overs read it";
     EXPECT_EQ(Form1->ImageModified, kJa);
     EXPECT_EQ(items(Form1->ListBox1).size(), 1);
     for (const char* name : {"Floppy1", "win2cbm", "cbm2win", "CBMFormat", "SendePRGanCBMLaufwerk1"})
         EXPECT_FALSE(Form1->commandEnabled(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(Form1->item(QStringLiteral("Lschen2"))->isVisible());
     EXPECT_TRUE(Form1->item(QStringLiteral("SendePRGD64Image"))->isVisible());
+
+    // A right load that fails leaves the left image's fields as they were too.
+    const QString bad = writeFile(QStringLiteral("bad.d71"), QByteArray(1000, '\x55'));
+    script.expect(ExpectFile{bad, FileDialogKind::Open});
+    script.expect(ExpectMessage{QStringLiteral("Image is possibly damaged."), PromptAnswer::Ok, {}});
+    Form1->SpeedButton2Click();
+    EXPECT_EQ(Form1->GroupBox2->title(), QStringLiteral(" Load error "));
+    EXPECT_EQ(Form1->ImagePath, left);
+    EXPECT_EQ(Form1->ImageType, QStringLiteral("d64"));
 }
 
 TEST_F(ImageLoading, EmptyImageListsNoLinesButItsHeaderAndBlocksFree)

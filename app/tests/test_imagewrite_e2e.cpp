@@ -196,6 +196,76 @@ TEST_F(ImageWriteE2E, FortyTrackImageReadFromADiskKeepsItsFortyTracks)
     expectFinishedCleanly();
 }
 
+// The track choice starts from the image: a 40-track image is offered as
+// 40 tracks, whatever was chosen for the image before.
+TEST_F(ImageWriteE2E, TheTrackChoiceStartsFromTheImage)
+{
+    makeImage("mine.d64", "d64");
+    makeFortyTrackImage("forty.d64");
+    struct Case {
+        const char* image;
+        bool fortyOffered;
+    } const cases[] = {{"forty.d64", true}, {"mine.d64", false}, {"forty.d64", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        Form1->openImage(tools.path(c.image));
+        bool offered = false;
+        whenShown<TFormWarnung>(FormWarnung, [&offered](TFormWarnung* d) {
+            offered = d->RadioButtonTrack140->isChecked();
+            d->Button2Click();   // OK as offered
+        });
+        Form1->win2cbmClick();
+        EXPECT_EQ(offered, c.fortyOffered);
+        // An earlier row may have left the disk with 40 tracks.
+        EXPECT_EQ(disk().left(bytes(c.image).size()), bytes(c.image));
+        expectFinishedCleanly();
+    }
+}
+
+// Tracks 1 - 35 of an image that keeps data on tracks 36 - 40: what would
+// not reach the disk is named, and No writes nothing.
+TEST_F(ImageWriteE2E, ThirtyFiveTracksOfAFortyTrackImageAreAskedAbout)
+{
+    struct Case {
+        const char* name;
+        bool dataBeyond35;
+        std::optional<PromptAnswer> answer;   // nothing: no question
+        bool written;
+    } const cases[] = {
+        {"no: nothing written", true, PromptAnswer::No, false},
+        {"yes: tracks 1 - 35 written", true, PromptAnswer::Yes, true},
+        {"empty tracks 36 - 40: no question", false, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(tools.path("forty.d64"));
+        if (c.dataBeyond35) {
+            makeFortyTrackImage("forty.d64");
+        } else {
+            makeImage("forty.d64", "d64");
+            QFile f(tools.path("forty.d64"));
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write(QByteArray(5 * 17 * 256, 0));
+        }
+        Form1->openImage(tools.path("forty.d64"));
+        setDrive({});   // the demo disk again
+        const QByteArray before = disk();
+        ScriptedPrompter prompts;
+        if (c.answer)
+            prompts.expect(ExpectMessage{"keeps data on tracks 36 - 40.\n\rThis would not be written to the "
+                                         "disk:\n\r85 blocks of data outside the files",
+                                         *c.answer, "Warning!"});
+        write({.forty = false});
+        if (c.written) {
+            expectDiskHoldsTheFiles();
+            EXPECT_EQ(disk(), bytes("forty.d64").left(174848));
+        } else {
+            EXPECT_EQ(disk(), before);
+        }
+        expectFinishedCleanly();
+    }
+}
+
 TEST_F(ImageWriteE2E, ThirtyFiveTrackImageIsWrittenAsThirtyFiveTracks)
 {
     makeImage("mine.d64", "d64");
@@ -218,6 +288,31 @@ TEST_F(ImageWriteE2E, D71OnA1571)
     });
     Form1->win2cbmClick();
     EXPECT_EQ(disk(), bytes("double.d71"));
+    expectDiskHoldsTheFiles();
+    expectFinishedCleanly();
+}
+
+// An image in the right pane leaves the left image's type as it was: the
+// write sends the left D64 as a D64, not as the right pane's D71.
+TEST_F(ImageWriteE2E, ARightPaneImageLeavesTheLeftImagesTypeToTheWrite)
+{
+    setDrive({{"model", "1571"}});
+    makeImage("mine.d64", "d64");
+    makeImage("double.d71", "d71");
+    Form1->openImage(tools.path("mine.d64"));
+    {
+        ScriptedPrompter prompts;
+        prompts.expect(test::ExpectFile{tools.path("double.d71"), FileDialogKind::Open});
+        Form1->SpeedButton2Click();
+    }
+    ASSERT_EQ(Form1->RightHoldsImage, kJa);
+    Form1->cbmDIRClick();   // the floppy in the right pane again
+    ASSERT_EQ(Form1->RightHoldsImage, kNein);
+    answerWarning({}, [](TFormWarnung* d) {
+        EXPECT_TRUE(d->CheckBoxFormatieren->isEnabled()) << "a D64 may be formatted first";
+    });
+    Form1->win2cbmClick();
+    EXPECT_EQ(disk(), bytes("mine.d64"));
     expectDiskHoldsTheFiles();
     expectFinishedCleanly();
 }
@@ -375,6 +470,18 @@ TEST_F(ImageWriteE2E, AbortedFormatStopsTheWrite)
     EXPECT_EQ(Form1->Pfadangabe2->text(), "USER ABORT");
     EXPECT_EQ(Form1->Busy, 0);
     EXPECT_EQ(Form1->DialogCancelled, 0);
+}
+
+TEST_F(ImageWriteE2E, CancelledFormatStopsTheWrite)
+{
+    makeImage("mine.d64", "d64");
+    Form1->openImage(tools.path("mine.d64"));
+    const QByteArray before = disk();
+    whenShown<TFormCBMFormat>(FormCBMFormat, [](TFormCBMFormat* d) { d->Button1Click(); });
+    write({.format = true});
+    EXPECT_EQ(disk(), before) << "Cancel leaves the disk as it was";
+    EXPECT_EQ(Form1->Pfadangabe2->text(), "READY");
+    expectFinishedCleanly();
 }
 
 TEST_F(ImageWriteE2E, AbortMidWriteEndsTheToolAndResetsTheDrive)

@@ -65,6 +65,8 @@ QByteArray t64PointingOutside(const QByteArray& prg)
 
 const QByteArray kProgram = QByteArray("\x01\x08", 2) + QByteArray(700, '\x42');
 const QByteArray kSecond = QByteArray("\x00\xc0", 2) + QByteArray(300, '\x17');
+// 776 bytes take 4 blocks; the duration estimate says 3.
+const QByteArray kFourBlocks = QByteArray("\x01\x08", 2) + QByteArray(774, '\x24');
 
 class ImportE2E : public CopyE2E {
 protected:
@@ -137,6 +139,18 @@ TEST_P(ImportKinds, TheConvertedBytesArrive)
     EXPECT_EQ(fileIn(toFloppy ? "vdrive/disk.d64" : "temp.d64", name), c.expected);
     EXPECT_TRUE(listHas(list, name));
     EXPECT_LT(freeCount(blockFree), freeBefore) << "a file takes at least one block";
+    // The quick update ("Auto refresh off") shows what a new listing shows:
+    // the file's real blocks in its line and in the free count.
+    ASSERT_TRUE(Form1->item(toFloppy ? "AutomUpdateaus2" : "AutomUpdateaus1")->isChecked());
+    const QStringList quickLines = lines(list);
+    const QString quickFree = blockFree->text();
+    if (toFloppy) {
+        Form1->cbmDIRClick();
+    } else {
+        Form1->Aktualisieren1Click();
+    }
+    EXPECT_EQ(lines(list), quickLines);
+    EXPECT_EQ(blockFree->text(), quickFree);
     EXPECT_EQ(Form1->Busy, 0);
     EXPECT_EQ(Form1->ExtractKind, "prg");
     EXPECT_EQ(Form1->ImageModified, toFloppy ? kNein : kJa);
@@ -151,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             KindCase{"prg", "PRG", "Game.prg", kProgram, "", kProgram},
+            KindCase{"prg the estimate puts a block short", "PRG", "four.prg", kFourBlocks, "", kFourBlocks},
             KindCase{"rom default cut", "ROM", "kernal.rom", QByteArray("\xaa\xbb", 2) + kProgram, "2", kProgram},
             KindCase{"rom cut 5", "ROM", "basic.rom", QByteArray("HDR") + kProgram, "5", kProgram.mid(2)},
             KindCase{"bin", "BIN", "raw.bin", QByteArray(1000, '\x66'), "", QByteArray("\x01\x08", 2) + QByteArray(1000, '\x66')},

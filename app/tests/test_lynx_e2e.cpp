@@ -401,7 +401,10 @@ TEST_F(LynxWindow, SaveAsLnxThenOpenTheArchiveIntoD64AndD81ShowsTheSameFiles)
     script.expect(ExpectFile{archive, FileDialogKind::Save});
     Form1->SpeichernalsLNX1Click();
     ASSERT_TRUE(QFile::exists(archive)) << "the archive goes to the path chosen, letter case kept";
-    EXPECT_EQ(script.fileRequests().back().defaultSuffix, QStringLiteral("prg"));
+    // Proposed beside the image, under its name, as an archive.
+    EXPECT_EQ(script.fileRequests().back().defaultSuffix, QStringLiteral("lnx"));
+    EXPECT_EQ(script.fileRequests().back().proposedName, QStringLiteral("demo.lnx"));
+    EXPECT_EQ(script.fileRequests().back().folder, outside.path());
     EXPECT_EQ(Form1->Busy, 0);
 
     struct Case {
@@ -463,12 +466,41 @@ TEST_F(LynxWindow, PackingAG64KeepsItsWorkingCopyAndAnEmptyImageIsRefused)
     const QString archive = outside.path() + QStringLiteral("/disk");
     script.expect(ExpectFile{archive, FileDialogKind::Save});
     Form1->SpeichernalsLNX1Click();
-    EXPECT_TRUE(QFile::exists(archive + QStringLiteral(".prg"))) << "the dialog's extension is added";
+    EXPECT_TRUE(QFile::exists(archive + QStringLiteral(".lnx"))) << "a name without an extension gets \".lnx\"";
+    EXPECT_FALSE(QFile::exists(archive + QStringLiteral(".prg")));
     EXPECT_EQ(contents(tools.path("temp.d64")), g64);
 
     Form1->ListBox1->clear();
     script.expect(ExpectMessage{QStringLiteral("Image is empty!"), PromptAnswer::Ok, QStringLiteral("Diskferry")});
     Form1->SpeichernalsLNX1Click();
+}
+
+// The archive never goes into the tools folder, where it would overwrite a
+// working file or a tool, or be overwritten by the next operation.
+TEST_F(LynxWindow, AnArchiveIsNeverWrittenIntoTheToolsFolder)
+{
+    const QString image = makeImage(QStringLiteral("disk.d64"), QStringLiteral("d64"));
+    ScriptedPrompter script;
+    Form1->openImage(image);
+    const QByteArray workingCopy = contents(tools.path("temp.d64"));
+    for (const char* name : {"temp.d64", "c1541", "game.lnx"}) {
+        SCOPED_TRACE(name);
+        const QString target = tools.path(QString::fromLatin1(name));
+        const QByteArray before = contents(target);
+        script.expect(ExpectFile{target, FileDialogKind::Save});
+        script.expect(ExpectMessage{QStringLiteral("working files and tools"), PromptAnswer::Ok, QStringLiteral("Error!")});
+        Form1->SpeichernalsLNX1Click();
+        EXPECT_EQ(contents(target), before);
+        EXPECT_EQ(contents(tools.path("temp.d64")), workingCopy);
+        EXPECT_EQ(Form1->Busy, 0);
+    }
+    // A new image has no folder: the dialog opens in the home folder.
+    Form1->ImagePath = QStringLiteral("New Image d64");
+    Form1->ImageFileName = QStringLiteral(" unnamed ");
+    script.expect(ExpectFile{std::nullopt, FileDialogKind::Save});
+    Form1->SpeichernalsLNX1Click();
+    EXPECT_EQ(script.fileRequests().back().folder, QDir::homePath());
+    EXPECT_EQ(script.fileRequests().back().proposedName, QStringLiteral("unnamed.lnx"));
 }
 
 TEST_F(LynxWindow, TheDialogOffersTracksAndDosOnlyWhereTheyApply)
@@ -516,6 +548,7 @@ TEST_F(LynxWindow, AnArchiveOpenedForTheRightPaneLeavesTheLeftImageNamed)
     EXPECT_EQ(Form1->RightHoldsImage, kJa);
     EXPECT_EQ(Form1->ImagePath, image);
     EXPECT_EQ(Form1->ImageFileName, QStringLiteral("left.d64"));
+    EXPECT_EQ(Form1->ImageType, QStringLiteral("d64")) << "not the D81 the archive became on the right";
     EXPECT_EQ(Form1->ImageModified, kNein);
     EXPECT_EQ(Form1->Busy, 0);
 }

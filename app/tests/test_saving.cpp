@@ -7,6 +7,7 @@
 #include "support/scriptedprompter.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -148,6 +149,7 @@ TEST_F(Saving, SaveOfANewImageAsksForItsFirstFileWithItsOwnType)
     Form1->Imagespeichern1Click();
 
     ASSERT_EQ(script.fileRequests().size(), 1u);
+    EXPECT_EQ(script.fileRequests()[0].folder, QDir::homePath()) << "a new image has no folder: not the tools folder";
     EXPECT_EQ(script.fileRequests()[0].filter, QStringLiteral("*.d71 (*.d71)"));
     EXPECT_EQ(script.fileRequests()[0].defaultSuffix, QStringLiteral("d71"));
     const QString saved = path(QStringLiteral("disks/new.d71"));
@@ -197,23 +199,37 @@ TEST_F(Saving, CancelledOrFailedSaveAsChangesNothing)
     struct Case {
         const char* name;
         std::optional<QString> answer;
-        bool failure;
+        const char* message;   // the failure told, if any
     } const cases[] = {
-        {"cancelled", std::nullopt, false},
-        {"missing folder", QStringLiteral("nowhere/x.d81"), true},
+        {"cancelled", std::nullopt, nullptr},
+        {"missing folder", QStringLiteral("nowhere/x.d81"), "Could not save the image to"},
+        // The next read from the floppy would overwrite it, or it a working file.
+        {"the working copy", QStringLiteral("bin/temp.d64"), "working files and tools"},
+        {"a new name in the tools folder", QStringLiteral("bin/mine.d81"), "working files and tools"},
+        {"a link into the tools folder", QStringLiteral("link.d81"), "working files and tools"},
     };
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("bin/temp.d64")), path(QStringLiteral("link.d81"))));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         showNewImage(QStringLiteral("d81"));
+        folder.write(QStringLiteral("bin/temp.d64"), "changed copy");
+        const QString workingCopy = path(QStringLiteral("bin/temp.d64"));
+        const QDateTime written(QDate(2001, 2, 3), QTime(4, 5, 6));
+        {
+            QFile copy(workingCopy);
+            ASSERT_TRUE(copy.open(QIODevice::ReadWrite) && copy.setFileTime(written, QFileDevice::FileModificationTime));
+        }
         ScriptedPrompter script;
         script.expect(ExpectFile{c.answer ? std::optional(path(*c.answer)) : std::nullopt, FileDialogKind::Save});
-        if (c.failure)
-            script.expect(ExpectMessage{QStringLiteral("Could not save the image to"), PromptAnswer::Ok,
-                                        QStringLiteral("Error!")});
+        if (c.message)
+            script.expect(ExpectMessage{QString::fromLatin1(c.message), PromptAnswer::Ok, QStringLiteral("Error!")});
         Form1->Imagespeichernunter1Click();
         EXPECT_EQ(Form1->Pfadangabe->text(), QStringLiteral("New Image d81"));
         EXPECT_EQ(Form1->ImageModified, QStringLiteral("ja"));
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("nowhere"))));
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("bin/mine.d81"))));
+        EXPECT_EQ(QFileInfo(workingCopy).lastModified(), written) << "the working copy is not written over";
+        EXPECT_TRUE(QFileInfo(path(QStringLiteral("link.d81"))).isSymLink());
         expectIdle();
     }
 }

@@ -160,6 +160,11 @@ Choice choiceFrom(const DialogState& state, const QString& driveType)
     return {Tool::OpenCbm, Format::D64, state.fortyTracks};
 }
 
+bool readsOneSideOfTwo(const Choice& choice, const QString& driveType, std::optional<int> diskBlocks)
+{
+    return isDoubleSided(driveType) && diskBlocks && *diskBlocks > kSingleSidedBlocks && choice.format != Format::D71;
+}
+
 std::optional<int> blockSum(const QStringList& listLines, const QString& blocksFreeLine)
 {
     const auto leadingNumber = [](const QString& line) -> std::optional<int> {

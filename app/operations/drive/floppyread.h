@@ -45,6 +45,9 @@ Choice choiceFrom(const DialogState& state, const QString& driveType);
 std::optional<int> blockSum(const QStringList& listLines, const QString& blocksFreeLine);
 // A disk with more blocks than this is double-sided.
 inline constexpr int kSingleSidedBlocks = 1000;
+// True when `choice` makes an image of side 1 of a double-sided disk (nibtools
+// read one side only, as does a D64): side 2 would not be in it.
+bool readsOneSideOfTwo(const Choice& choice, const QString& driveType, std::optional<int> diskBlocks);
 
 struct Request {
     QString toolsFolder;

@@ -4,6 +4,8 @@
 #include "runner/fileretry.h"
 #include "runner/workfiles.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace df::imagewritejob {
@@ -45,7 +47,25 @@ void stopScript()
     killAll(kMarkerProgram);
 }
 
+QString workingCopyIn(const QString& toolsFolder)
+{
+    return toolsFolder + QLatin1Char('/') + kWorkingCopy;
+}
+
 }   // namespace
+
+int workingCopyTracks(const QString& toolsFolder)
+{
+    return trackuse::d64Tracks(QFileInfo(workingCopyIn(toolsFolder)).size());
+}
+
+trackuse::BeyondStandard workingCopyBeyondTrack35(const QString& toolsFolder)
+{
+    QFile image(workingCopyIn(toolsFolder));
+    if (workingCopyTracks(toolsFolder) != trackuse::kExtendedTracks || !image.open(QIODevice::ReadOnly))
+        return {};
+    return trackuse::beyondTrack35(image.readAll());
+}
 
 void deleteOldResults()
 {

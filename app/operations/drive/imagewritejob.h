@@ -5,6 +5,7 @@
 // which the caller's operation frame makes current; the window does the
 // waiting with its busy overlay and shows the messages.
 
+#include "operations/drive/trackuse.h"
 #include "runner/scriptrunner.h"
 #include "tools/diskwrite/imagewrite.h"
 
@@ -12,6 +13,13 @@
 #include <QStringList>
 
 namespace df::imagewritejob {
+
+// The tracks of the left working copy in `toolsFolder` (40 for a 40-track
+// D64, else 35), where the track choice starts.
+int workingCopyTracks(const QString& toolsFolder);
+// What the left working copy keeps on tracks 36 to 40: what a write of
+// tracks 1 - 35 leaves behind.
+trackuse::BeyondStandard workingCopyBeyondTrack35(const QString& toolsFolder);
 
 // Deletes what an earlier write may have left, so nothing old is read as new.
 void deleteOldResults();

@@ -4,6 +4,7 @@
 #include "operations/image/besidecopy.h"
 #include "runner/scriptrunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,6 +46,26 @@ QString defaultSaveExtension(const QString& imageType)
 {
     const QString lower = imageType.toLower();
     return isSaveableImageType(lower) ? lower : QStringLiteral("d64");
+}
+
+bool isInToolsFolder(const QString& target, const QString& toolsFolder)
+{
+    const QString tools = QFileInfo(toolsFolder).canonicalFilePath();
+    if (tools.isEmpty())
+        return false;
+    const QFileInfo file(target);
+    // Where the file is written: beside the name, or where a link leads.
+    const QString folder = file.exists() ? QFileInfo(file.canonicalFilePath()).absolutePath()
+                                         : QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder == tools || QFileInfo(file.absolutePath()).canonicalFilePath() == tools;
+}
+
+QString saveDialogFolder(const QString& imagePath, const QString& toolsFolder)
+{
+    const QFileInfo image(imagePath);
+    if (image.isAbsolute() && QFileInfo(image.absolutePath()).isDir() && !isInToolsFolder(imagePath, toolsFolder))
+        return image.absolutePath();
+    return QDir::homePath();
 }
 
 ImageWriteResult writeImageFile(const QString& workingCopy, const QString& target)

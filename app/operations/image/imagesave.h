@@ -26,7 +26,17 @@ enum class ImageWriteResult {
     Written,
     WorkingCopyMissing,   // nothing to save: the target was not touched
     TargetNotWritable,    // the target folder or file refused the new copy
+    InToolsFolder,        // refused: the target lies among the working files
 };
+
+// True when `target` lies in the tools folder, or is a link that leads there:
+// a file saved there is overwritten by the next operation that uses that
+// name (temp.d64 by the next read), or overwrites a working file or a tool.
+bool isInToolsFolder(const QString& target, const QString& toolsFolder);
+
+// Where a save dialog for the left image opens: beside the image file, else
+// (a new image, a folder that is gone, the tools folder) in the home folder.
+QString saveDialogFolder(const QString& imagePath, const QString& toolsFolder);
 
 // Writes `workingCopy` to `target`. The new copy is written completely beside
 // the target and only then takes its place, so the old image file survives

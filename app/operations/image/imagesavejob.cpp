@@ -1,9 +1,11 @@
 #include "operations/image/imagesavejob.h"
 
+#include "model/bilingual.h"
 #include "model/filehelpers.h"
 #include "model/texts.h"
 #include "runner/workfiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace df::imagesave {
@@ -16,6 +18,13 @@ QString message(const QString& language, std::string_view id)
 }
 
 }   // namespace
+
+const Bilingual kNotInToolsFolder{
+    QStringLiteral("The program keeps its working files and tools in this folder:\n\r%1\n\r"
+                   "Nothing is saved there: the program would overwrite it.\n\rPlease choose another folder."),
+    QStringLiteral("In diesem Ordner liegen die Arbeitsdateien und Programme:\n\r%1\n\r"
+                   "Dort wird nichts gespeichert: das Programm würde es überschreiben.\n\r"
+                   "Bitte einen anderen Ordner wählen.")};
 
 SaveAsDialog saveAsDialog(const QString& pathLine, const QString& imageType, const QString& filterInUse)
 {
@@ -36,12 +45,19 @@ QString withExtension(const QString& path, const QString& extension)
 Outcome saveWorkingCopy(const Request& request)
 {
     Outcome outcome;
+    if (isInToolsFolder(request.target, request.toolsFolder)) {
+        outcome.result = ImageWriteResult::InToolsFolder;
+        outcome.message =
+            inLanguage(request.language, kNotInToolsFolder).arg(QDir::toNativeSeparators(request.toolsFolder));
+        return outcome;
+    }
     const QString saved = currentFolder();
     if (setCurrentFolder(request.toolsFolder))
         outcome.result = writeImageFile(workfiles::kLeftImage, request.target);
     setCurrentFolder(saved);
     switch (outcome.result) {
     case ImageWriteResult::Written:
+    case ImageWriteResult::InToolsFolder:
         break;
     case ImageWriteResult::WorkingCopyMissing:
         outcome.message = message(request.language, "TForm1.msg.WorkingCopyMissing");

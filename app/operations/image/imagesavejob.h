@@ -3,6 +3,7 @@
 // to an image file. No window is needed: the caller asks with the save
 // dialog, reports the outcome and updates the pane and the state from it.
 
+#include "model/bilingual.h"
 #include "operations/image/imagesave.h"
 
 #include <QString>
@@ -36,8 +37,13 @@ struct Outcome {
     bool saved() const { return result == ImageWriteResult::Written; }
 };
 
-// Writes the working copy to the target, beside first: the old image file
-// stays as it was whenever the save fails. The current folder is restored.
+// The refusal of a target in the tools folder (with the folder for %1); Save
+// as LNX refuses such a target too.
+extern const Bilingual kNotInToolsFolder;
+
+// Writes the working copy to the target (never into the tools folder), beside
+// first: the old image file stays as it was whenever the save fails. The
+// current folder is restored.
 Outcome saveWorkingCopy(const Request& request);
 
 }   // namespace df::imagesave

@@ -1,5 +1,6 @@
 #include "operations/importing/importjob.h"
 
+#include "model/cbmnames.h"
 #include "runner/fileretry.h"
 #include "runner/workfiles.h"
 #include "tools/copies/filecopy.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace df::importing {
 
@@ -73,6 +75,7 @@ JobOutcome runImport(const JobRequest& request)
                                                : waitForMarker(kMarkerTickMs) != WaitResult::Done;
 
     JobOutcome outcome;
+    outcome.blocks = converters::dosBlocks(QFileInfo(converters::kImportedPrg).size());
     if (toFloppy) {
         const std::optional<QStringList> aus = readAnsiLines(workfiles::kToolOutput);
         outcome.toolOutput = aus.value_or(QStringList{});
@@ -90,8 +93,11 @@ JobOutcome runImport(const JobRequest& request)
         waitForRelease(kTickMs);
         // The image tool's silence is no success: the image must list one
         // more file of the name now.
-        outcome.result = filecopy::countNamed(imageNames(), request.cbmName) > before ? Result::Written
-                                                                                      : Result::NotWritten;
+        const QStringList after = imageNames();
+        outcome.result = filecopy::countNamed(after, request.cbmName) > before ? Result::Written : Result::NotWritten;
+        for (const QString& line : after)
+            if (names::lineName(line) == request.cbmName)
+                outcome.blocks = names::lineBlocks(line);
     }
     waitForRelease(kTickMs);
     deleteWorkFiles(toFloppy ? floppyFiles : QStringList{});

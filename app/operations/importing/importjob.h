@@ -42,6 +42,10 @@ struct JobOutcome {
     Result result = Result::NotWritten;
     QString driveStatus;   // the drive's words for the status line, when it said something
     QStringList toolOutput;   // what the drive tool reported (floppy)
+    // The blocks the written file takes, for the quick list line and the
+    // free count: the image tool's line for it (image), else the written
+    // bytes as the DOS counts them (floppy).
+    int blocks = 0;
 };
 
 // The tools folder must be current.

@@ -105,7 +105,11 @@ int blockEstimate(ImportKind kind, qint64 sourceBytes)
     return roundHalfEven(double(sourceBytes + 110) / 1000.0 * 3.95);
 }
 
-int listedBlocks(ImportKind kind, qint64 sourceBytes) { return std::max(1, blockEstimate(kind, sourceBytes)); }
+int dosBlocks(qint64 fileBytes)
+{
+    constexpr qint64 kDataBytesPerBlock = 254;
+    return int(std::max<qint64>(1, (fileBytes + kDataBytesPerBlock - 1) / kDataBytesPerBlock));
+}
 
 QString quickListLine(int blocks, const QString& cbmName)
 {

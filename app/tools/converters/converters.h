@@ -32,11 +32,12 @@ QStringList writeToFloppyLines(const QString& cbmName, const QString& transferMo
 // The transit copy of the file, to delete afterwards.
 QString floppyTransitFile(const QString& cbmName);
 
-// The number of blocks the imported file is expected to take.
+// The number of blocks the imported file is expected to take, for the
+// duration estimate.
 int blockEstimate(ImportKind kind, qint64 sourceBytes);
-// The blocks the quick list update shows: the estimate, but at least one
-// (a small archive's estimate is zero or below, and no file takes less).
-int listedBlocks(ImportKind kind, qint64 sourceBytes);
+// The blocks a file of this many bytes takes on a CBM disk: 254 bytes of
+// data in a block, and at least one block.
+int dosBlocks(qint64 fileBytes);
 // The quick list line of an imported file.
 QString quickListLine(int blocks, const QString& cbmName);
 

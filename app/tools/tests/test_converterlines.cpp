@@ -53,10 +53,19 @@ TEST(ConverterLines, BlockEstimates)
         {ImportKind::Prg, 16000, 64}, {ImportKind::T64, 40000, 154}, {ImportKind::T64, 2000, 0},
         {ImportKind::T64, 1000, -4},  {ImportKind::T64, 27316, 100}, {ImportKind::T64, 27570, 105},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(blockEstimate(c.kind, c.bytes), c.blocks) << c.bytes;
-        EXPECT_EQ(listedBlocks(c.kind, c.bytes), std::max(1, c.blocks)) << c.bytes;
-    }
+}
+
+// The quick list line and the free count take the blocks the DOS really
+// uses, not the estimate: 254 bytes of data a block, at least one block.
+TEST(ConverterLines, DosBlocksOfAWrittenFile)
+{
+    const std::pair<qint64, int> cases[] = {{0, 1},   {1, 1},   {254, 1},    {255, 2},      {508, 2},
+                                            {776, 4}, {762, 3}, {1000, 4},   {16000, 63},   {40000, 158},
+                                            {174848, 689}};
+    for (const auto& [bytes, blocks] : cases)
+        EXPECT_EQ(dosBlocks(bytes), blocks) << bytes;
 }
 
 TEST(ConverterLines, QuickListLineHasTheListingLayout)

@@ -276,12 +276,18 @@ public slots:
     void CBMFormatClick();
     void win2cbmClick();
 public:
-    // The format; the image write asks for it and goes on only after Formatted or Cancelled.
+    // The format; the image write asks for it and goes on only after Formatted.
     df::opencbm::FormatResult formatFloppy();
     // An image is loaded in the left pane: it is listed there and its working copy exists.
     bool leftImageLoaded() const;
     // The nibtools options window in write mode; nothing when it was cancelled.
     std::optional<df::diskwrite::NibtoolsChoice> chooseNibOptions();
+    // Tracks 1 - 35 of a 40-track image: what tracks 36 - 40 keep is named
+    // first; true when there is nothing or the user writes the 35 all the same.
+    bool confirmThirtyFiveTracks();
+    // A double-sided disk read into an image of one side: says so before the
+    // read and offers d64copy's D71 (both sides). False: nothing is read.
+    bool confirmOneSide(int diskBlocks);
     // A 1581 gets no whole-disk write and no format; any other model may format.
     void enableDiskWritesFor(bool is1581);
     // Hidden: the right pane's texts in their own background colour while the drive is read.
@@ -383,8 +389,22 @@ private:
     void runImageLoader(const std::optional<QString>& givenPath,
                         const std::optional<QString>& browserType = std::nullopt);
     void buildFileBrowser();
+    // One pick of a browser: its current item into the left or right pane.
+    void loadBrowserItem(const df::ShellBrowser& browser, bool right);
+    struct BrowserPick {
+        const df::ShellBrowser* browser;
+        bool right;
+    };
+    bool browserLoadRunning_ = false;
+    std::optional<BrowserPick> pendingBrowserPick_;
+    // The fields that name the left image, as a load into the right pane found them.
+    struct LeftImageFields {
+        QString path;
+        QString fileName;
+        QString type;
+    };
     // Empties the pane after a failed load and leaves the operation.
-    void failLoad(bool right, const QString& leftPathBefore, const QString& leftNameBefore);
+    void failLoad(bool right, const LeftImageFields& leftBefore);
     // A failed listing of the left working copy that still exists: the image
     // stays loaded and unsaved changes stay savable.
     void failLeftRelisting(bool paneShowedThisImage);

@@ -54,6 +54,25 @@ void TForm1::SpeedButtonUpFolderClick()
 
 void TForm1::loadFromBrowser(const ShellBrowser& browser, bool right)
 {
+    // Keys go on moving the selection while the image tool lists: a pick
+    // that comes meanwhile is taken up once this load has ended, so the
+    // image loaded last is the one highlighted last.
+    if (browserLoadRunning_) {
+        pendingBrowserPick_ = BrowserPick{&browser, right};
+        return;
+    }
+    if (Busy == 1)
+        return;
+    browserLoadRunning_ = true;
+    for (std::optional<BrowserPick> pick = BrowserPick{&browser, right}; pick; pick = pendingBrowserPick_) {
+        pendingBrowserPick_.reset();
+        loadBrowserItem(*pick->browser, pick->right);
+    }
+    browserLoadRunning_ = false;
+}
+
+void TForm1::loadBrowserItem(const ShellBrowser& browser, bool right)
+{
     if (Busy == 1)
         return;
     // A folder opens with a double click, whatever its name looks like; only

@@ -42,6 +42,25 @@ using texts::kStatusUnknown;
 const Bilingual kUnexpected{QStringLiteral("Unexpected error while creating disk image!"),
                             QStringLiteral("Unerwarteter Fehler beim Erstellen des Diskettenimages!")};
 
+// A double-sided disk about to be read into an image of one side.
+const Bilingual kNibtoolsOneSide{
+    QStringLiteral("nibtools read side 1 of a disk only, but the disk in the drive is double-sided (%1 blocks)."),
+    QStringLiteral("nibtools lesen nur Seite 1 einer Diskette, die Diskette im Laufwerk ist aber doppelseitig "
+                   "(%1 Blöcke).")};
+const Bilingual kD64OneSide{
+    QStringLiteral("A D64 image holds side 1 of a disk only, but the disk in the drive is double-sided (%1 blocks)."),
+    QStringLiteral("Ein D64-Image fasst nur Seite 1 einer Diskette, die Diskette im Laufwerk ist aber doppelseitig "
+                   "(%1 Blöcke).")};
+const Bilingual kOfferD71{
+    QStringLiteral("\n\rWhat side 2 holds would be lost.\n\r\n\r"
+                   "Read both sides into a D71 image with OpenCBM (d64copy) instead?\n\r(No reads side 1 only.)"),
+    QStringLiteral("\n\rWas Seite 2 enthält, ginge verloren.\n\r\n\r"
+                   "Stattdessen beide Seiten mit OpenCBM (d64copy) in ein D71-Image lesen?\n\r"
+                   "(Nein liest nur Seite 1.)")};
+const Bilingual kSideOneOnly{
+    QStringLiteral("\n\rWhat side 2 holds would be lost.\n\r\n\rRead side 1 only?"),
+    QStringLiteral("\n\rWas Seite 2 enthält, ginge verloren.\n\r\n\rNur Seite 1 lesen?")};
+
 const QString kReady = QStringLiteral("READY");
 const QString kUserAbort = QStringLiteral("USER ABORT");
 
@@ -76,6 +95,28 @@ TextWindowContent logViewer(const floppyread::Choice& choice, const QStringList&
 
 }   // namespace
 
+bool TForm1::confirmOneSide(int diskBlocks)
+{
+    TFormTransferWahl& dialog = *FormTransferWahl;
+    const bool nibtools = dialog.RadioButtonnibtools->isChecked();
+    const bool d71Possible = OpenCbmConfigError != 1;
+    const QString text = inLanguage(Language, nibtools ? kNibtoolsOneSide : kD64OneSide).arg(diskBlocks)
+                         + inLanguage(Language, d71Possible ? kOfferD71 : kSideOneOnly);
+    showNormalCursor();
+    const PromptAnswer answer =
+        showMessage(QStringLiteral("Diskferry"), text, PromptIcon::Warning,
+                    d71Possible ? PromptButtons::YesNoCancel : PromptButtons::YesNo, PromptAnswer::Yes);
+    showHourglass();
+    if (!d71Possible)
+        return answer == PromptAnswer::Yes;
+    if (answer == PromptAnswer::Yes) {
+        // Both sides: d64copy into a D71 image.
+        dialog.RadioButtonCBM4Win->setChecked(true);
+        dialog.RadioButtonCBM4WinD71->setChecked(true);
+    }
+    return answer != PromptAnswer::Cancel;
+}
+
 void TForm1::cbm2winClick()
 {
     if (Busy == 1)
@@ -89,14 +130,16 @@ void TForm1::cbm2winClick()
         DialogCancelled = 0;
         return;
     }
+    std::optional<int> diskBlocks;
     if (floppyread::isDoubleSided(DriveType)) {
         cbmDIRClick();
         // A listing without a blocks-free number (no disk, or no listing)
         // gives no sum: the disk is not read.
-        const std::optional<int> blocks = floppyread::blockSum(names::listLines(ListBox2), BlockFree2->text());
-        if (!blocks)
+        diskBlocks = floppyread::blockSum(names::listLines(ListBox2), BlockFree2->text());
+        if (!diskBlocks)
             return;
-        (*blocks <= floppyread::kSingleSidedBlocks ? dialog.RadioButtonCBM4WinD64 : dialog.RadioButtonCBM4WinD71)
+        (*diskBlocks <= floppyread::kSingleSidedBlocks ? dialog.RadioButtonCBM4WinD64
+                                                       : dialog.RadioButtonCBM4WinD71)
             ->setChecked(true);
     }
     if (!onlyOpenCbmChosen(*this))
@@ -110,6 +153,9 @@ void TForm1::cbm2winClick()
         dialog.RadioButtonTrack135->setChecked(true);
         dialog.CheckBoxLogFile->setChecked(false);
     }
+    if (floppyread::readsOneSideOfTwo(floppyread::choiceFrom(dialogState(dialog), DriveType), DriveType, diskBlocks)
+        && !confirmOneSide(*diskBlocks))
+        return;
     NibtoolsMode = QStringLiteral("read");
     if (dialog.RadioButtonnibtools->isChecked())
         FormNibtoolsOptionen->exec();

@@ -242,9 +242,8 @@ void TForm1::importIntoImage(int kindNumber)
     }
     ImageModified = kJa;
     if (item(QStringLiteral("AutomUpdateaus1"))->isChecked()) {
-        const int blocks = converters::listedBlocks(kind, chosen->bytes);
-        ListBox1->addItem(converters::quickListLine(blocks, chosen->cbmName));
-        LeftPane.addFreeBlocks(-blocks);
+        ListBox1->addItem(converters::quickListLine(outcome.blocks, chosen->cbmName));
+        LeftPane.addFreeBlocks(-outcome.blocks);
     } else {
         LoadGivenImage = kJa;
         D64DIRClick();
@@ -337,9 +336,8 @@ void TForm1::importToFloppy(int kindNumber)
     switch (outcome.result) {
     case importing::Result::Written:
         if (item(QStringLiteral("AutomUpdateaus2"))->isChecked()) {
-            const int blocks = converters::listedBlocks(kind, chosen->bytes);
-            ListBox2->addItem(converters::quickListLine(blocks, chosen->cbmName));
-            RightPane.addFreeBlocks(-blocks);
+            ListBox2->addItem(converters::quickListLine(outcome.blocks, chosen->cbmName));
+            RightPane.addFreeBlocks(-outcome.blocks);
         } else {
             ZeigeStatusClick();
             cbmDIRClick();

@@ -110,7 +110,7 @@ void TForm1::enableByImageType()
 
 // A load that failed shows that it failed: the pane is emptied and says so,
 // instead of keeping the previous image's lines under the new name.
-void TForm1::failLoad(bool right, const QString& leftPathBefore, const QString& leftNameBefore)
+void TForm1::failLoad(bool right, const LeftImageFields& leftBefore)
 {
     PaneView& pane = this->pane(right);
     pane.box->setTitle(text(*this, kLoadError));
@@ -119,8 +119,9 @@ void TForm1::failLoad(bool right, const QString& leftPathBefore, const QString& 
     pane.bar->setValue(0);
     showPaneTexts(right, true);
     if (right) {
-        ImagePath = leftPathBefore;
-        ImageFileName = leftNameBefore;
+        ImagePath = leftBefore.path;
+        ImageFileName = leftBefore.fileName;
+        ImageType = leftBefore.type;
     } else {
         // No image is shown any more: every command that needs one goes off,
         // those the image type had enabled included.
@@ -171,6 +172,7 @@ void TForm1::runImageLoader(const std::optional<QString>& givenPath, const std::
     // A load into the right pane leaves the fields naming the left image.
     const QString leftPathBefore = ImagePath;
     const QString leftNameBefore = ImageFileName;
+    const QString leftTypeBefore = ImageType;
 
     // The loader keeps the first button as the default. Changes that are
     // still unsaved afterwards (the save failed or its dialog was cancelled)
@@ -194,7 +196,6 @@ void TForm1::runImageLoader(const std::optional<QString>& givenPath, const std::
         if (!chosen)
             return;
         const QFileInfo file(*chosen);
-        const QString imageTypeBefore = ImageType;
         ImagePath = file.absoluteFilePath();
         if (!browserType && lastFolderChosen(*this))
             InitialImageFolder = file.absolutePath();
@@ -209,8 +210,11 @@ void TForm1::runImageLoader(const std::optional<QString>& givenPath, const std::
             if (DialogCancelled == 1) {
                 ImagePath = leftPathBefore;
                 ImageFileName = leftNameBefore;
-                ImageType = imageTypeBefore;
+                ImageType = leftTypeBefore;
                 DialogCancelled = 0;
+            } else if (right) {
+                // The archive went into the right pane; the type stays the left image's.
+                ImageType = leftTypeBefore;
             }
             return;
         }
@@ -249,7 +253,7 @@ void TForm1::runImageLoader(const std::optional<QString>& givenPath, const std::
         if (outcome.imageStaysLoaded)
             failLeftRelisting(captionBefore == pane.box->title());
         else
-            failLoad(right, leftPathBefore, leftNameBefore);
+            failLoad(right, {leftPathBefore, leftNameBefore, leftTypeBefore});
         return;
     }
 
@@ -262,6 +266,9 @@ void TForm1::runImageLoader(const std::optional<QString>& givenPath, const std::
         const QString leftCaption = fromCaption(GroupBox1->title());
         ImageFileName = leftCaption.mid(1, leftCaption.size() - 2);
         ImagePath = Pfadangabe->text();
+        // The write to the floppy, Save as LNX and the hand-overs read the
+        // left image's type from here.
+        ImageType = leftTypeBefore;
     }
     enableAfterLoad(*this, right);
     DialogCancelled = 0;

@@ -6,6 +6,7 @@
 #include "model/bilingual.h"
 #include "model/dialogfilter.h"
 #include "operations/editors/lynxarchive.h"
+#include "operations/image/imagesavejob.h"
 #include "runner/operationframe.h"
 #include "runner/workfiles.h"
 #include "ui/mainwindow/busyoverlay.h"
@@ -23,13 +24,20 @@ const Bilingual kImageEmpty{QStringLiteral("Image is empty!"),
                             QStringLiteral("Es sind keine Dateien im Image vorhanden!")};
 const Bilingual kPacking{QStringLiteral("Create Lynx archiv"), QStringLiteral("Erstelle Lynx-Archiv")};
 const QString kArchiveFilter = QStringLiteral("Lynx-Archiv | *.lnx");
-// The save dialog is shared with the PRG extractions and keeps their extension.
-const QString kDefaultExtension = QStringLiteral("prg");
+// An archive is saved as one: a name typed without an extension gets ".lnx".
+const QString kArchiveExtension = QStringLiteral("lnx");
 constexpr int kExpectedSeconds = 5;
 
 QString withExtension(const QString& path, const QString& extension)
 {
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + extension : path;
+}
+
+// "game.lnx" for the image "game.d64"; a new image proposes its caption's name.
+QString proposedArchiveName(const QString& imageFileName)
+{
+    const QString base = QFileInfo(imageFileName.trimmed()).completeBaseName();
+    return (base.isEmpty() ? imageFileName.trimmed() : base) + QLatin1Char('.') + kArchiveExtension;
 }
 
 } // namespace
@@ -47,14 +55,21 @@ void TForm1::SpeichernalsLNX1Click()
     FileRequest request;
     request.kind = FileDialogKind::Save;
     request.filter = qtFilter(kArchiveFilter);
-    request.proposedName = PcFileName;
-    request.defaultSuffix = kDefaultExtension;
-    // Beside the image; a new image has no folder yet: the program folder.
-    const QFileInfo image(ImagePath);
-    request.folder = image.isFile() ? image.absolutePath() : frame.savedFolder();
+    request.proposedName = proposedArchiveName(ImageFileName);
+    request.defaultSuffix = kArchiveExtension;
+    // Beside the image; a new image has no folder yet: the home folder.
+    request.folder = saveDialogFolder(ImagePath, ToolsFolder);
     const std::optional<QString> chosen = prompter().file(request);
     if (!chosen)
         return;
+    // Relative to the folder the user chose in, not to the tools folder.
+    const QString target = QDir(frame.savedFolder()).absoluteFilePath(withExtension(*chosen, kArchiveExtension));
+    if (isInToolsFolder(target, ToolsFolder)) {
+        showMessage(QStringLiteral("Error!"),
+                    inLanguage(Language, imagesave::kNotInToolsFolder).arg(QDir::toNativeSeparators(ToolsFolder)),
+                    PromptIcon::Error);
+        return;
+    }
 
     BusyOverlay overlay(*this);
     overlay.begin(inLanguage(Language, kPacking));
@@ -63,8 +78,7 @@ void TForm1::SpeichernalsLNX1Click()
     pack.toolsFolder = ToolsFolder;
     pack.workingCopy = workfiles::kLeftImage;
     pack.g64 = ImageType == QLatin1String("g64");
-    // Relative to the folder the user chose in, not to the tools folder.
-    pack.target = QDir(frame.savedFolder()).absoluteFilePath(withExtension(*chosen, kDefaultExtension));
+    pack.target = target;
     pack.console = ConsoleOptions{ConsoleShowMode, holdConsoleOpen()};
     pack.wait = [&overlay] { return overlay.wait(OverlayEnd::Marker, kExpectedSeconds); };
     const lynx::Outcome outcome = lynx::packImage(pack, Language);

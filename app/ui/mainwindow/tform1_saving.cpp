@@ -93,9 +93,8 @@ void TForm1::Imagespeichernunter1Click()
     request.kind = FileDialogKind::Save;
     request.filter = dialog.filter;
     request.defaultSuffix = dialog.defaultSuffix;
-    // A new image has no folder yet: the dialog opens where the user was.
-    request.folder =
-        Pfadangabe->text().startsWith(kNewImagePrefix) ? frame.savedFolder() : QFileInfo(ImagePath).absolutePath();
+    // Beside the image; a new image has no folder yet: the home folder.
+    request.folder = saveDialogFolder(ImagePath, ToolsFolder);
     const std::optional<QString> chosen = prompter().file(request);
     if (!chosen)
         return;

@@ -61,6 +61,19 @@ const Bilingual kNibtoolsFailed{QStringLiteral("Error while writing disk image!\
                                 QStringLiteral("Fehler beim Schreiben des Disk-Images!\n\r\n\r%1\n\r\n\r"
                                                "Soll Logdatei angezeigt werden?")};
 
+const Bilingual kThirtyFiveTracksOnly{
+    QStringLiteral("Only tracks 1 - 35 are chosen, but the image keeps data on tracks 36 - 40.\n\r"
+                   "This would not be written to the disk:\n\r%1\n\r\n\rWrite tracks 1 - 35 only?"),
+    QStringLiteral("Gewählt sind nur die Spuren 1 - 35, das Image enthält aber Daten auf den Spuren 36 - 40.\n\r"
+                   "Nicht auf die Diskette geschrieben würde:\n\r%1\n\r\n\rTrotzdem nur die Spuren 1 - 35 "
+                   "schreiben?")};
+const Bilingual kLostFiles{QStringLiteral("%1 (files, in part or whole)"),
+                           QStringLiteral("%1 (Dateien, ganz oder teilweise)")};
+const Bilingual kLostBlocks{QStringLiteral("%1 blocks of data outside the files"),
+                            QStringLiteral("%1 Blöcke mit Daten außerhalb der Dateien")};
+const QString kLineBreak = QStringLiteral("\n\r");
+const QString kOriginalMode = QStringLiteral("--transfer=original");
+
 // A D64 of 35 tracks (with or without error bytes) is smaller than this.
 constexpr qint64 kFortyTrackSize = 175000;
 constexpr int kOpenCbmLogWidth = 440;
@@ -116,6 +129,7 @@ void TForm1::win2cbmClick()
         dialog.CheckBoxFormatieren->setChecked(false);
         dialog.CheckBoxFormatieren->setEnabled(false);
     }
+    dialog.startTracksAt(imagewritejob::workingCopyTracks(ToolsFolder));
     if (!onlyOpenCbmChosen(*this)) {
         showNormalCursor();
         dialog.exec();
@@ -147,6 +161,14 @@ void TForm1::win2cbmClick()
     }
 
     const Tool tool = dialog.RadioButtonNibTools->isChecked() ? Tool::Nibtools : Tool::OpenCbm;
+    // d64copy writes the tracks it is told (the original mode takes no
+    // track options): what lies beyond them is named before anything is written.
+    if (tool == Tool::OpenCbm && !d71 && TransferMode != kOriginalMode && !dialog.RadioButtonTrack140->isChecked()
+        && !confirmThirtyFiveTracks()) {
+        restoreFormatBox();
+        showNormalCursor();
+        return;
+    }
     diskwrite::NibtoolsChoice nibtools;
     if (tool == Tool::Nibtools) {
         // nibwrite writes 1541 disks; both sides of a D71 would arrive as a "temp.d64" it cannot take.
@@ -170,9 +192,10 @@ void TForm1::win2cbmClick()
         FormatInsideWrite = 1;
         const opencbm::FormatResult formatted = formatFloppy();
         FormatInsideWrite = 0;
-        // A format that failed or was stopped ends the write: the disk is not
-        // what the user asked to write onto.
-        if (formatted == opencbm::FormatResult::Failed || formatted == opencbm::FormatResult::Aborted)
+        // Only a finished format lets the write go on: after a failed or
+        // stopped one the disk is not what the user asked to write onto, and
+        // Cancel in the format dialog stops the whole write, the disk as it was.
+        if (formatted != opencbm::FormatResult::Formatted)
             DialogCancelled = 1;
     }
     if (DialogCancelled == 1) {
@@ -279,6 +302,28 @@ void TForm1::writeLeftImage(const diskwrite::WriteChoices& choices)
     setListsDragMode(true);
     ZeigeStatusClick();
     showNormalCursor();
+}
+
+bool TForm1::confirmThirtyFiveTracks()
+{
+    const trackuse::BeyondStandard beyond = imagewritejob::workingCopyBeyondTrack35(ToolsFolder);
+    if (beyond.empty())
+        return true;
+    QStringList lost;
+    if (!beyond.files.isEmpty()) {
+        QStringList quoted;
+        for (const QString& name : beyond.files)
+            quoted << QLatin1Char('"') + name + QLatin1Char('"');
+        lost << inLanguage(Language, kLostFiles).arg(quoted.join(QStringLiteral(", ")));
+    }
+    if (beyond.otherBlocks > 0)
+        lost << inLanguage(Language, kLostBlocks).arg(beyond.otherBlocks);
+    showNormalCursor();
+    const PromptAnswer answer =
+        showMessage(QStringLiteral("Warning!"), inLanguage(Language, kThirtyFiveTracksOnly).arg(lost.join(kLineBreak)),
+                    PromptIcon::Warning, PromptButtons::YesNo, PromptAnswer::No);
+    showHourglass();
+    return answer == PromptAnswer::Yes;
 }
 
 std::optional<diskwrite::NibtoolsChoice> TForm1::chooseNibOptions()

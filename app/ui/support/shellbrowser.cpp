@@ -141,6 +141,7 @@ void ShellBrowser::setFolder(const QString& folder)
     if (!folder_.isEmpty())
         watcher_->addPath(folder_);
     list_->setCurrentIndex(QModelIndex());
+    keyRowBefore_.reset();
     fillFolderBox();
 }
 
@@ -217,13 +218,25 @@ bool ShellBrowser::eventFilter(QObject* watched, QEvent* event)
     // filter still sees events, and list_ is no longer a whole scroll area.
     if (event->type() == QEvent::MouseButtonRelease && watched == list_->viewport())
         emit mouseReleased();
-    if (event->type() == QEvent::KeyRelease && watched == list_) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched == list_) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool modifierOnly = key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control
                                   || key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta;
-        // A held key repeats its press and release; only the last release counts.
-        if (!key->isAutoRepeat() && !modifierOnly)
-            emit keyReleased();
+        // A held key repeats its press and release; only the last release
+        // counts, and only when the keys pressed since the last release moved
+        // the selection. A release without a press here (the shortcut that
+        // opened the window, a key pressed in another window) moves nothing.
+        if (!key->isAutoRepeat() && !modifierOnly) {
+            if (event->type() == QEvent::KeyPress) {
+                if (!keyRowBefore_)
+                    keyRowBefore_ = currentRow();   // seen before the list moves
+            } else {
+                const bool moved = keyRowBefore_ && *keyRowBefore_ != currentRow();
+                keyRowBefore_.reset();
+                if (moved)
+                    emit keyReleased();
+            }
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QComboBox;
 class QFileSystemWatcher;
 class QListView;
@@ -47,6 +49,7 @@ public:
 
 signals:
     void itemClicked();
+    // The release of keys that moved the selection (and only then).
     void keyReleased();
     void mouseReleased();
 
@@ -65,6 +68,8 @@ private:
     QFileSystemWatcher* watcher_;
     QString folder_;
     bool fillingBox_ = false;
+    // The current row when the first key since the last release was pressed.
+    std::optional<int> keyRowBefore_;
 };
 
 }   // namespace df

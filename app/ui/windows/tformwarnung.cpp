@@ -19,6 +19,7 @@ using namespace df;
 namespace {
 
 const QString kOriginal = QStringLiteral("--transfer=original");
+constexpr int kStandardTracks = 35;
 const QString kGrave = QStringLiteral("`");
 
 const Bilingual kG64OpenCbm{QStringLiteral("G64 -> D64 using CBM4Win"), QStringLiteral("G64 -> D64 mit CBM4Win")};
@@ -193,11 +194,22 @@ void TFormWarnung::RadioButtonNibToolsClick()
             Button2->setText(*text);
     } else {
         setTrackRadiosEnabled(Form1->TransferMode != kOriginal);
-        RadioButtonTrack135->setChecked(true);
+        checkImageTracks();
         Button2->setText(kOk);
     }
     if (isD71Image())
         setTrackRadiosEnabled(false);
+}
+
+void TFormWarnung::startTracksAt(int imageTracks)
+{
+    imageTracks_ = imageTracks;
+    checkImageTracks();
+}
+
+void TFormWarnung::checkImageTracks()
+{
+    (imageTracks_ > kStandardTracks ? RadioButtonTrack140 : RadioButtonTrack135)->setChecked(true);
 }
 
 void TFormWarnung::Button1Click()

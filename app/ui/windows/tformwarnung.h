@@ -44,11 +44,16 @@ public slots:
 
 public:
     void reject() override;   // Escape cancels as Button1 does
+    // The track choice starts from the image that is written: "Track 1 - 40"
+    // for a 40-track image, else "Track 1 - 35".
+    void startTracksAt(int imageTracks);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void setTrackRadiosEnabled(bool enabled);
+    void checkImageTracks();
     QString goOnCaption() const;
+    int imageTracks_ = 35;
 };
