@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -26,6 +27,66 @@
 using namespace df;
 
 namespace {
+
+// Where a block of a 35- or 40-track D64 lies in the image file.
+qint64 d64Offset(int track, int sector)
+{
+    qint64 blocks = 0;
+    for (int t = 1; t < track; ++t)
+        blocks += t <= 17 ? 21 : t <= 24 ? 19 : t <= 30 ? 18 : 17;
+    return (blocks + sector) * 256;
+}
+
+// Changes an image file in place, as another tool may have left it.
+class RawD64 {
+public:
+    explicit RawD64(const QString& path) : path_(path)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes_ = file.readAll();
+    }
+    bool save() const
+    {
+        QFile file(path_);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes_) == bytes_.size();
+    }
+    char& at(int track, int sector, int offset) { return bytes_[d64Offset(track, sector) + offset]; }
+    // The blocks of the chain from a directory entry (0-7 of the first directory block).
+    QList<QPair<int, int>> chainOf(int entry)
+    {
+        QList<QPair<int, int>> chain;
+        int t = at(18, 1, 32 * entry + 3), s = at(18, 1, 32 * entry + 4);
+        while (t != 0 && chain.size() < 700) {
+            chain.append({t, s});
+            const int next = static_cast<unsigned char>(at(t, s, 0));
+            s = static_cast<unsigned char>(at(t, s, 1));
+            t = next;
+        }
+        return chain;
+    }
+    // Marks a block free or used in the BAM, count and bitmap alike.
+    void setFree(int track, int sector, bool free)
+    {
+        char& bits = at(18, 0, 4 * track + 1 + sector / 8);
+        const char mask = static_cast<char>(1 << (sector % 8));
+        if (((bits & mask) != 0) == free)
+            return;
+        bits = static_cast<char>(bits ^ mask);
+        at(18, 0, 4 * track) = static_cast<char>(at(18, 0, 4 * track) + (free ? 1 : -1));
+    }
+    void appendErrorBytes(const QList<QPair<int, int>>& unreadable)
+    {
+        QByteArray errors(683, '\x01');
+        for (const auto& [t, s] : unreadable)
+            errors[d64Offset(t, s) / 256] = '\x05';   // 23, READ ERROR
+        bytes_ += errors;
+    }
+
+private:
+    QString path_;
+    QByteArray bytes_;
+};
 
 class DiskMapE2E : public ::testing::Test {
 protected:
@@ -49,6 +110,29 @@ protected:
         forms.reset();
         QDir::setCurrent(tools.toolsFolder());
     }
+
+    // A copy of the left image, damaged: "second" ends in the middle of
+    // "first" (its 7th block), "first"'s 4th block is free in the BAM, 30/8 is
+    // used by no file, and error bytes mark "first"'s 2nd block and 35/3
+    // unreadable.
+    QString makeDamaged()
+    {
+        const QString damaged = tools.path(QStringLiteral("damaged.d64"));
+        EXPECT_TRUE(QFile::copy(tools.path(QStringLiteral("left.d64")), damaged));
+        RawD64 raw(damaged);
+        first = raw.chainOf(0);
+        second = raw.chainOf(1);
+        EXPECT_EQ(first.size(), 12);
+        EXPECT_EQ(second.size(), 3);
+        raw.at(second.last().first, second.last().second, 0) = static_cast<char>(first[6].first);
+        raw.at(second.last().first, second.last().second, 1) = static_cast<char>(first[6].second);
+        raw.setFree(first[3].first, first[3].second, true);
+        raw.setFree(30, 8, false);
+        raw.appendErrorBytes({first[1], {35, 3}});
+        EXPECT_TRUE(raw.save());
+        return damaged;
+    }
+    QList<QPair<int, int>> first, second;
 
     TFormDiskMap* mapWindow() const { return Form1->findChild<TFormDiskMap*>(QStringLiteral("FormDiskMap")); }
     // The middle of a block's cell, in the grid's own coordinates.
@@ -191,19 +275,119 @@ TEST_F(DiskMapE2E, GermanTexts)
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral(" Blockkarte")));
 }
 
-// Screenshots for a look by eye: DISKMAP_SHOTS names the folder.
+bool haveCc1541() { return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v cc1541 >/dev/null")}) == 0; }
+
+TEST_F(DiskMapE2E, ADamagedImageShowsItsDamageInTheLegendAndTheStatusLine)
+{
+    const QString damaged = makeDamaged();
+    const QByteArray before = [&] {
+        QFile f(damaged);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Form1->openImage(damaged);
+    ASSERT_EQ(Form1->ListBox1->count(), 2) << "the damage leaves the directory readable";
+    Form1->DiskmapLinks1Click();
+    TFormDiskMap* window = mapWindow();
+    ASSERT_NE(window, nullptr);
+
+    QStringList legend;
+    for (int i = 0; i < window->LegendKinds->count(); ++i)
+        legend << window->LegendKinds->item(i)->text();
+    // 6 blocks of "first" from its 7th on are in both chains.
+    EXPECT_TRUE(legend.contains(QStringLiteral("In two chains: 6"))) << legend.join('|').toStdString();
+    EXPECT_TRUE(legend.contains(QStringLiteral("In a file, free in the BAM: 1"))) << legend.join('|').toStdString();
+    EXPECT_TRUE(legend.contains(QStringLiteral("Used in the BAM, in no file: 1"))) << legend.join('|').toStdString();
+    EXPECT_TRUE(legend.contains(QStringLiteral("Read error: 2"))) << legend.join('|').toStdString();
+
+    const auto [st, ss] = first[6];
+    QTest::mouseMove(window->Map, cellCentre(st, ss));
+    EXPECT_EQ(window->LabelBlock->text(), QStringLiteral("Track %1, sector %2: \"first\", block 7 of 12 and "
+                                                         "\"second\", block 4 of 9 - In two chains")
+                                              .arg(st)
+                                              .arg(ss));
+    const auto [et, es] = first[1];
+    QTest::mouseMove(window->Map, cellCentre(et, es));
+    EXPECT_EQ(window->LabelBlock->text(),
+              QStringLiteral("Track %1, sector %2: \"first\", block 2 of 12 - Read error").arg(et).arg(es));
+    const auto [ft, fs] = first[3];
+    QTest::mouseMove(window->Map, cellCentre(ft, fs));
+    EXPECT_TRUE(window->LabelBlock->text().endsWith(QStringLiteral("In a file, free in the BAM")));
+
+    // A click on a shared block chooses the file whose chain reached it first.
+    QTest::mouseClick(window->Map, Qt::LeftButton, {}, cellCentre(st, ss));
+    EXPECT_EQ(Form1->ListBox1->currentRow(), 0);
+    EXPECT_EQ(Form1->ListBox1->count(), 2);
+    QFile after(damaged);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before) << "mapping never writes the image";
+}
+
+// Screenshots for a look by eye: DISKMAP_SHOTS names the folder. The demo
+// image, a full 40-track D64, a D81 and a damaged D64 with error bytes, each
+// in both languages.
 TEST_F(DiskMapE2E, Screenshots)
 {
     const QString shots = qEnvironmentVariable("DISKMAP_SHOTS");
     if (shots.isEmpty())
         GTEST_SKIP() << "set DISKMAP_SHOTS to a folder to take the screenshots";
-    for (const char* language : {"us", "de"}) {
-        Form1->Language = QString::fromLatin1(language);
-        Form1->DiskmapLinks1Click();
-        Form1->ListBox1->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
-        QTest::mouseMove(mapWindow()->Map, cellCentre(17, 10));
-        QCoreApplication::processEvents();
-        mapWindow()->grab().save(shots + QStringLiteral("/diskmap_") + QString::fromLatin1(language) + ".png");
+    ASSERT_TRUE(haveCc1541());
+    const QString folder = tools.toolsFolder() + QLatin1Char('/');
+
+    // A full 40-track disk of another tool: 12 files of 60 blocks, one to fill the rest.
+    QString full = QStringLiteral("cd '%1' && cc1541 -q -4 -n 'full forty'").arg(folder);
+    QFile chunk(folder + QStringLiteral("chunk.bin"));
+    ASSERT_TRUE(chunk.open(QIODevice::WriteOnly));
+    chunk.write(QByteArray(60 * 254, 'f'));
+    chunk.close();
+    for (int i = 0; i < 12; ++i)
+        full += QStringLiteral(" -f part%1 -w chunk.bin").arg(i);
+    full += QStringLiteral(" full40.d64 >/dev/null 2>&1");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), full}), 0);
+
+    // A D81 with 30 files.
+    ASSERT_FALSE(test::runImageTool(tools, {QStringLiteral("-format"), QStringLiteral("eighty one,81"),
+                                            QStringLiteral("d81"), folder + QStringLiteral("big.d81")}));
+    QStringList writes{folder + QStringLiteral("big.d81")};
+    for (int i = 0; i < 30; ++i)
+        writes << QStringLiteral("-write") << chunk.fileName() << QStringLiteral("file %1").arg(i);
+    ASSERT_FALSE(test::runImageTool(tools, writes));
+
+    const QString damaged = makeDamaged();
+    const QString demo = tools.path(QStringLiteral("demo.d64"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DISKFERRY_DIST_DIR "/demo/diskferry-demo.d64"), demo));
+
+    struct Shot {
+        const char* label;
+        QString image;
+        int selectRow;
+    } const images[] = {
+        {"demo", demo, 0},
+        {"full40", folder + QStringLiteral("full40.d64"), 3},
+        {"d81", folder + QStringLiteral("big.d81"), 4},
+        {"damaged", damaged, -1},
+    };
+    for (const Shot& shot : images) {
+        Form1->openImage(shot.image);
+        for (const char* language : {"us", "de"}) {
+            Form1->Language = QString::fromLatin1(language);
+            Form1->DiskmapLinks1Click();
+            ASSERT_NE(mapWindow(), nullptr) << shot.label;
+            if (shot.selectRow >= 0)
+                Form1->ListBox1->setCurrentRow(shot.selectRow, QItemSelectionModel::ClearAndSelect);
+            else
+                Form1->ListBox1->clearSelection();
+            const auto& map = mapWindow()->map();
+            // Hover over the first shared or damaged block, else the first file block.
+            QPoint hover = cellCentre(1, 0);
+            for (int t = map.trackCount(); t >= 1; --t)
+                for (int sct = 0; sct < static_cast<int>(map.tracks[t - 1].size()); ++sct)
+                    if (map.block(t, sct)->kind != BlockKind::Free && map.block(t, sct)->kind != BlockKind::Dos)
+                        hover = cellCentre(t, sct);
+            QTest::mouseMove(mapWindow()->Map, hover);
+            QCoreApplication::processEvents();
+            mapWindow()->grab().save(shots + QStringLiteral("/diskmap_%1_%2.png").arg(QString::fromLatin1(shot.label),
+                                                                                   QString::fromLatin1(language)));
+        }
     }
 }
 

@@ -21,7 +21,7 @@ const QStringList kGood{
     QStringLiteral("file 1 prg 2 2 game  one"),
     QStringLiteral("file 2 seq 1 1 a\"b %1"),
     QStringLiteral("track 1 4 F1.1 F1.2 S1.3/2.1 . "),
-    QStringLiteral("track 2 3 D S2.1/D E G"),
+    QStringLiteral("track 2 4 D S2.1/D E G"),
     QStringLiteral("damage \"b\": file chain loops back to 1/2"),
     QStringLiteral("end"),
 };
@@ -35,7 +35,7 @@ TEST(BlockMapOutput, AWholeMapIsReadBlockByBlock)
     EXPECT_EQ(map->container, QStringLiteral("g64"));
     ASSERT_EQ(map->trackCount(), 2);
     EXPECT_EQ(map->widestTrack(), 4);
-    EXPECT_EQ(map->totalBlocks(), 7);
+    EXPECT_EQ(map->totalBlocks(), 8);
     ASSERT_EQ(map->files.size(), 2u);
     EXPECT_EQ(map->files[0].name, QStringLiteral("game  one")) << "blanks inside a name stay";
     EXPECT_EQ(map->files[1].name, QStringLiteral("a\"b %1"));
@@ -45,7 +45,8 @@ TEST(BlockMapOutput, AWholeMapIsReadBlockByBlock)
     EXPECT_EQ(map->block(1, 2)->other, (BlockOwner{1, 1}));
     EXPECT_EQ(map->block(2, 1)->other.file, kDirectoryOwner);
     EXPECT_EQ(map->block(2, 2)->kind, BlockKind::ReadError);
-    EXPECT_EQ(map->block(2, 3), nullptr);
+    EXPECT_EQ(map->block(2, 3)->kind, BlockKind::NoData);
+    EXPECT_EQ(map->block(2, 4), nullptr);
     EXPECT_EQ(map->block(3, 0), nullptr);
     EXPECT_EQ(map->count(BlockKind::Shared), 2);
     EXPECT_EQ(map->blocksOf(1), 2);
@@ -62,7 +63,7 @@ TEST(BlockMapOutput, ARefusedOrGarbledMapIsNoMap)
         {"no end", 6, nullptr},
         {"a track missing", 4, nullptr},
         {"a sector missing", 3, "track 1 4 F1.1 F1.2 S1.3/2.1"},
-        {"an unknown state", 4, "track 2 3 D S2.1/D X"},
+        {"an unknown state", 4, "track 2 4 D S2.1/D E X"},
         {"an owner that is no file", 3, "track 1 4 F1.1 F3.2 S1.3/2.1 ."},
         {"an owner without its block", 3, "track 1 4 F1 F1.2 S1.3/2.1 ."},
         {"tracks out of order", 3, "track 2 4 F1.1 F1.2 S1.3/2.1 ."},
