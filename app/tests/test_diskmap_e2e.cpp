@@ -137,6 +137,13 @@ protected:
     TFormDiskMap* mapWindow() const { return Form1->findChild<TFormDiskMap*>(QStringLiteral("FormDiskMap")); }
     // The middle of a block's cell, in the grid's own coordinates.
     QPoint cellCentre(int track, int sector) const { return mapWindow()->Map->cellRect(track, sector).center(); }
+    // Moves the mouse onto a block; from the grid's corner first, since a move
+    // to where the mouse already is reports nothing.
+    void hover(int track, int sector) const
+    {
+        QTest::mouseMove(mapWindow()->Map, QPoint(0, 0));
+        QTest::mouseMove(mapWindow()->Map, cellCentre(track, sector));
+    }
 
     test::ToolsFolder tools;
     std::optional<FormSet> forms;
@@ -170,7 +177,7 @@ TEST_F(DiskMapE2E, TheViewMenuMapsTheLeftImageAndTheMouseNamesBlocks)
         {1, 0, "Track 1, sector 0: Free"},
     };
     for (const Hover& h : hovers) {
-        QTest::mouseMove(window->Map, cellCentre(h.track, h.sector));
+        hover(h.track, h.sector);
         EXPECT_EQ(window->LabelBlock->text().toStdString(), h.text);
     }
 }
@@ -268,9 +275,9 @@ TEST_F(DiskMapE2E, GermanTexts)
     TFormDiskMap* window = mapWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Button1->text(), QStringLiteral("Schließen"));
-    QTest::mouseMove(window->Map, cellCentre(1, 0));
+    hover(1, 0);
     EXPECT_EQ(window->LabelBlock->text().toStdString(), "Spur 1, Sektor 0: Frei");
-    QTest::mouseMove(window->Map, cellCentre(17, 10));
+    hover(17, 10);
     EXPECT_EQ(window->LabelBlock->text().toStdString(), "Spur 17, Sektor 10: \"first\", Block 2 von 12");
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral(" Blockkarte")));
 }
@@ -300,17 +307,17 @@ TEST_F(DiskMapE2E, ADamagedImageShowsItsDamageInTheLegendAndTheStatusLine)
     EXPECT_TRUE(legend.contains(QStringLiteral("Read error: 2"))) << legend.join('|').toStdString();
 
     const auto [st, ss] = first[6];
-    QTest::mouseMove(window->Map, cellCentre(st, ss));
+    hover(st, ss);
     EXPECT_EQ(window->LabelBlock->text(), QStringLiteral("Track %1, sector %2: \"first\", block 7 of 12 and "
                                                          "\"second\", block 4 of 9 - In two chains")
                                               .arg(st)
                                               .arg(ss));
     const auto [et, es] = first[1];
-    QTest::mouseMove(window->Map, cellCentre(et, es));
+    hover(et, es);
     EXPECT_EQ(window->LabelBlock->text(),
               QStringLiteral("Track %1, sector %2: \"first\", block 2 of 12 - Read error").arg(et).arg(es));
     const auto [ft, fs] = first[3];
-    QTest::mouseMove(window->Map, cellCentre(ft, fs));
+    hover(ft, fs);
     EXPECT_TRUE(window->LabelBlock->text().endsWith(QStringLiteral("In a file, free in the BAM")));
 
     // A click on a shared block chooses the file whose chain reached it first.
@@ -378,12 +385,13 @@ TEST_F(DiskMapE2E, Screenshots)
                 Form1->ListBox1->clearSelection();
             const auto& map = mapWindow()->map();
             // Hover over the first shared or damaged block, else the first file block.
-            QPoint hover = cellCentre(1, 0);
+            QPoint spot = cellCentre(1, 0);
             for (int t = map.trackCount(); t >= 1; --t)
                 for (int sct = 0; sct < static_cast<int>(map.tracks[t - 1].size()); ++sct)
                     if (map.block(t, sct)->kind != BlockKind::Free && map.block(t, sct)->kind != BlockKind::Dos)
-                        hover = cellCentre(t, sct);
-            QTest::mouseMove(mapWindow()->Map, hover);
+                        spot = cellCentre(t, sct);
+            QTest::mouseMove(mapWindow()->Map, QPoint(0, 0));
+            QTest::mouseMove(mapWindow()->Map, spot);
             QCoreApplication::processEvents();
             mapWindow()->grab().save(shots + QStringLiteral("/diskmap_%1_%2.png").arg(QString::fromLatin1(shot.label),
                                                                                    QString::fromLatin1(language)));
