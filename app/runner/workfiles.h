@@ -18,6 +18,8 @@ inline const QString kKeptLeftImage = QStringLiteral("temp_keep.d64");
 // these are one file to the tools but keep their spellings here).
 inline const QString kDriveListing = QStringLiteral("DIR.TXT");
 inline const QString kImageListing = QStringLiteral("Dir.txt");
+// The image tool's block map of a pane's image.
+inline const QString kBlockMapListing = QStringLiteral("map.txt");
 
 // What the tools print: the drive status, the image tool's complaints, the
 // output of the configuration check and of copies.

@@ -12,7 +12,7 @@ void printBanner(Session& s) {
       "Names as listed: a-z unshifted, A-Z shifted, {xx} any other byte.",
       "Patterns (? one character, * the rest) only where no file has the name.",
       "",
-      "Commands: -list [pattern]  -info  -read name [file]  -write file [name[,type]]",
+      "Commands: -list [pattern]  -info  -map  -read name [file]  -write file [name[,type]]",
       "          -delete name... (to the end)  -rename old new  -name \"name,id\"",
       "          -format \"name,id\" type file  -copy name... (to the last @9:) @9:",
       "",

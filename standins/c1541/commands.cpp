@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "arguments.h"
+#include "mapoutput.h"
 
 #include "cbmdisk/cbmdisk.h"
 
@@ -65,6 +66,9 @@ void cmdInfo(Session& s, Args) {
   s.image(8); // fail before the inspection lines when the image cannot be read
   printInfo(s, 8);
 }
+
+// Read only, like -info: a damaged image is mapped as far as it can be read.
+void cmdMap(Session& s, Args) { printBlockMap(s.out, s.image(8)); }
 
 void cmdRead(Session& s, Args a) {
   Filesystem fs(s.image(8));
@@ -207,6 +211,7 @@ void cmdAttach(Session& s, Args a) { s.attach(8, unquote(a[0])); }
 // be followed by further commands.
 constexpr Command kCommands[] = {
     {"-list", 0, 1, 0, cmdList},           {"-dir", 0, 1, 0, cmdList},      {"-info", 0, 0, 0, cmdInfo},
+    {"-map", 0, 0, 0, cmdMap},
     {"-read", 1, 2, 1, cmdRead},           {"-write", 1, 2, 2, cmdWrite},   {"-delete", 1, kAnyCount, 1, cmdDelete},
     {"-rename", 2, 2, 2, cmdRename},       {"-name", 1, 1, 1, cmdName},     {"-format", 2, 3, 2, cmdFormat},
     {"-copy", 2, kAnyCount, 2, cmdCopy},   {"-attach", 1, 1, 1, cmdAttach},

@@ -33,6 +33,9 @@ constexpr MenuItemSpec kMainMenu[] = {
     {1, "MauscursoralsHand1", "MauscursoralsHand1Click", nullptr, C},
     {1, "nurD641", "nurD641Click", nullptr, Checkable},
     {1, "Aktualisieren1", "Aktualisieren1Click", "Ctrl+A", D},
+    {1, "Diskmap1"},
+    {2, "DiskmapLinks1", "DiskmapLinks1Click"},
+    {2, "DiskmapRechts1", "DiskmapRechts1Click"},
 
     {0, "D64Image1"},
     {1, "ffneImage1", "D64DIRClick"},

@@ -237,6 +237,9 @@ public slots:
     void Imagespeichern1Click();
     void Imagespeichernunter1Click();
     void ZeigeD64Info1Click();
+    // The disk map of the left or the right image (tform1_diskmap.cpp)
+    void DiskmapLinks1Click();
+    void DiskmapRechts1Click();
     // About and help (tform1_information.cpp)
     void ber1Click();
     void Hilfedatei1Click();

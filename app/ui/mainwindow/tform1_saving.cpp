@@ -124,7 +124,14 @@ void TForm1::ZeigeD64Info1Click()
     const imageinfo::Outcome info = imageinfo::run({.tickMs = kInfoTickMs, .readAttempts = kInfoReadAttempts});
     if (info.lines) {
         FormD64Info->showToolOutput(*info.lines);
+        bool mapWanted = false;
+        const auto wish = connect(FormD64Info, &TFormD64Info::diskMapRequested, this, [&] { mapWanted = true; });
         FormD64Info->exec();
+        disconnect(wish);
+        if (mapWanted) {   // the info window's map button: the map opens once this frame is over
+            frame.end();
+            DiskmapLinks1Click();
+        }
     } else {
         showMessage(QStringLiteral("Error!"), message(Language, "TForm1.msg.InfoNotRead"), PromptIcon::Error);
     }

@@ -37,6 +37,12 @@ TFormD64Info::TFormD64Info(QWidget* parent)
     Button1->setGeometry(40, 92, 81, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TFormD64Info::Button1Click);
+
+    ButtonDiskmap = new QPushButton(QStringLiteral("Disk map"), this);
+    ButtonDiskmap->setObjectName(QStringLiteral("ButtonDiskmap"));
+    ButtonDiskmap->setGeometry(kMargin, 92, 81, 25);
+    ButtonDiskmap->hide();   // shown once the window has room beside the centred Close
+    connect(ButtonDiskmap, &QPushButton::clicked, this, &TFormD64Info::ButtonDiskmapClick);
 }
 
 QStringList TFormD64Info::infoLines(const QStringList& toolOutput)
@@ -66,14 +72,24 @@ void TFormD64Info::fitToText(const QStringList& lines)
     const QSize memo(
         std::max(kDesignMemo.width(), widest + chrome + 3 * metrics.averageCharWidth()),
         std::max(kDesignMemo.height(), (static_cast<int>(lines.size()) + 2) * metrics.lineSpacing() + chrome));
-    Memo1->setGeometry(kMargin, kMargin, memo.width(), memo.height());
     const int buttonTop = kMargin + memo.height() + kButtonGap;
-    const int width = memo.width() + 2 * kMargin + 1;
+    // Room for the map button left of the centred Close.
+    const int besideClose = 2 * (kMargin + ButtonDiskmap->width() + kMargin) + Button1->width();
+    const int width = std::max(memo.width() + 2 * kMargin + 1, besideClose);
+    Memo1->setGeometry(kMargin, kMargin, width - 2 * kMargin - 1, memo.height());
     Button1->move((width - Button1->width()) / 2, buttonTop);
+    ButtonDiskmap->move(kMargin, buttonTop);
+    ButtonDiskmap->show();
     setFixedSize(width, buttonTop + Button1->height() + kBottomGap);
 }
 
 void TFormD64Info::Button1Click()
 {
     close();
+}
+
+void TFormD64Info::ButtonDiskmapClick()
+{
+    close();
+    emit diskMapRequested();
 }

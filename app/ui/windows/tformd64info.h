@@ -15,12 +15,17 @@ public:
 
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;   // "Close" / "Schließen"
+    QPushButton* ButtonDiskmap = nullptr;   // "Disk map" / "Blockkarte": closes, then the map opens
 
     // The info text of the tool's output: its first 27 lines are messages.
     static QStringList infoLines(const QStringList& toolOutput);
     void showToolOutput(const QStringList& toolOutput);
 
     void Button1Click();
+    void ButtonDiskmapClick();
+
+signals:
+    void diskMapRequested();
 
 private:
     void fitToText(const QStringList& lines);

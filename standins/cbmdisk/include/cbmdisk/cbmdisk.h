@@ -1,6 +1,7 @@
 // The CBM disk image library: include this for everything.
 #pragma once
 
+#include "cbmdisk/blockmap.h"
 #include "cbmdisk/filesystem.h"
 #include "cbmdisk/gcr.h"
 #include "cbmdisk/geometry.h"
