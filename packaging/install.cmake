@@ -70,11 +70,12 @@ install(CODE "
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/bin/ DESTINATION ${DISKFERRY_SHARE}/bin USE_SOURCE_PERMISSIONS)
 install(FILES ${FIRST_RUN_DISK} DESTINATION ${DISKFERRY_SHARE}/bin/vdrive)
 install(FILES ${TOOLS_DIR}/imgt64 DESTINATION ${DISKFERRY_SHARE}/bin)
-# The Commodore font is Debian's fonts-sixtyfour, linked rather than copied.
+# The Commodore font is Debian's fonts-sixtyfour, linked rather than copied
+# (relative, from <prefix>/share/diskferry/bin to <prefix>/share/fonts).
 install(CODE "
   set(_font \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${DISKFERRY_SHARE}/bin/CBM Diskferry.ttf\")
   message(STATUS \"Installing: \${_font}\")
-  file(CREATE_LINK /usr/share/fonts/truetype/sixtyfour/C-64-Regular.ttf \"\${_font}\" SYMBOLIC)")
+  file(CREATE_LINK ../../fonts/truetype/sixtyfour/C-64-Regular.ttf \"\${_font}\" SYMBOLIC)")
 
 install(DIRECTORY ${DOC_DIR}/ DESTINATION ${DISKFERRY_SHARE}/doc)
 install(FILES ${DIST_DIR}/demo/diskferry-demo.d64 DESTINATION ${DISKFERRY_SHARE}/demo)
