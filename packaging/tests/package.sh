@@ -20,7 +20,9 @@ for path in ./usr/bin/diskferry ./usr/bin/diskferry-floptrack ./usr/bin/diskferr
             ./usr/share/mime/packages/diskferry.xml ./usr/share/icons/hicolor/scalable/apps/diskferry.svg \
             ./usr/share/icons/hicolor/48x48/apps/diskferry.png \
             ./usr/share/metainfo/io.github.diskferry.Diskferry.metainfo.xml \
-            ./usr/share/doc/diskferry/copyright ./usr/share/doc/diskferry/changelog.gz; do
+            ./usr/share/doc/diskferry/copyright ./usr/share/doc/diskferry/changelog.gz \
+            ./usr/share/man/man1/diskferry.1.gz ./usr/share/man/man1/diskferry-floptrack.1.gz \
+            ./usr/share/man/man1/diskferry-t64toprg.1.gz; do
   if ! printf '%s\n' "$contents" | grep -qxF "$path"; then echo "missing from the package: $path"; failures=$((failures + 1)); fi
 done
 depends=$(dpkg-deb -f "$deb" Depends)
