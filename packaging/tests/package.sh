@@ -31,5 +31,5 @@ for dep in libqt6widgets6 libqt6svg6 libc6 qt6-qpa-plugins fonts-sixtyfour; do
   case "$depends" in *"$dep"*) ;; *) echo "no dependency on $dep"; failures=$((failures + 1)) ;; esac
 done
 
-lintian --fail-on error --no-tag-display-limit "$deb" || failures=$((failures + 1))
+lintian --fail-on error --tag-display-limit 0 "$deb" || failures=$((failures + 1))
 [ "$failures" -eq 0 ]
