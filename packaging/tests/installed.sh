@@ -46,10 +46,12 @@ first=$((200000 + ($$ % 10000) * 2))
 for uid in $first $((first + 1)); do
   uids="$uids $uid"
   home="$work/home$uid"
-  mkdir "$home"
-  chown "$uid:$uid" "$home"
+  mkdir -p "$home/runtime"
+  chmod 700 "$home/runtime"
+  chown -R "$uid:$uid" "$home"
   setpriv --reuid="$uid" --regid="$uid" --clear-groups \
-    env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
+    env -i HOME="$home" XDG_RUNTIME_DIR="$home/runtime" PATH=/usr/bin:/bin DISPLAY="$display" \
+    QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
     sh -c 'cd "$HOME" && exec "$0" "$@"' "$prefix/bin/diskferry" "$image" >"$work/log$uid" 2>&1 &
   pids="$pids $!"
 done
