@@ -9,6 +9,7 @@ packages=(
   fonts-sixtyfour xterm xvfb xauth hexedit
   cc1541 cbmconvert cc65
   groff-base ghostscript
+  lintian desktop-file-utils appstream shared-mime-info libglib2.0-bin x11-utils
 )
 # Taken without their recommends, which would pull in a desktop's worth of packages.
 # QEMU, a kernel and busybox boot the small machine in which floptrack meets the

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -246,6 +248,147 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"NoToolsFolderAnywhere", Bin::None, Bin::None, false, false},
                       FolderCase{"OnlyBinFiles", Bin::File, Bin::File, false, false}),
     [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------- an installed program
+
+namespace {
+
+// <root>/usr/bin (the program file), lib/diskferry (the tools), share/diskferry
+// (the first-run folder), made read-only like a package's files.
+struct InstalledTree {
+    QTemporaryDir root;
+    QString prefix = root.path() + QStringLiteral("/usr");
+    QString programFileFolder = prefix + QStringLiteral("/bin");
+    QString tools = prefix + QStringLiteral("/lib/diskferry");
+    QString firstRun = prefix + QStringLiteral("/share/diskferry");
+
+    InstalledTree()
+    {
+        for (const QString& folder : {programFileFolder, tools, firstRun + QStringLiteral("/bin/vdrive"),
+                                      firstRun + QStringLiteral("/doc"), firstRun + QStringLiteral("/demo")})
+            QDir().mkpath(folder);
+        write(tools + QStringLiteral("/dfcmd"), "#!/bin/sh\n");
+        QFile::setPermissions(tools + QStringLiteral("/dfcmd"), QFile::ReadOwner | QFile::ExeOwner);
+        write(firstRun + QStringLiteral("/bin/diskferry.ini"), "first run\n");
+        write(firstRun + QStringLiteral("/bin/vdrive/drive.ini"), "model = 1541\n");
+        write(firstRun + QStringLiteral("/doc/Hilfe.html"), "help\n");
+        // The font is another package's file, reached by a relative link.
+        QDir().mkpath(prefix + QStringLiteral("/share/fonts"));
+        write(prefix + QStringLiteral("/share/fonts/cbm.ttf"), "font\n");
+        QFile::link(QStringLiteral("../../fonts/cbm.ttf"), firstRun + QStringLiteral("/bin/CBM Diskferry.ttf"));
+        readOnly(prefix);
+    }
+    ~InstalledTree()
+    {
+        QDirIterator it(prefix, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QFile::setPermissions(it.next(), QFile::permissions(it.filePath()) | QFile::WriteOwner);
+    }
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static void readOnly(const QString& folder)
+    {
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QStringList all{folder};
+        while (it.hasNext())
+            all << it.next();
+        for (const QString& path : all)
+            QFile::setPermissions(path, QFile::permissions(path) & ~(QFile::WriteOwner | QFile::WriteUser |
+                                                                       QFile::WriteGroup | QFile::WriteOther));
+    }
+};
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST(InstalledProgram, IsFoundFromTheProgramFilesFolder)
+{
+    InstalledTree tree;
+    const auto parts = installedParts(tree.programFileFolder);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->tools, tree.tools);
+    EXPECT_EQ(parts->firstRun, tree.firstRun);
+    QTemporaryDir notInstalled;
+    EXPECT_FALSE(installedParts(notInstalled.path()));
+}
+
+// A home folder with a "bin" of its own is no program folder; the user gets
+// a folder of their own, made from the first-run folder, writable though the
+// installed files are not, with the help files reached where they are installed.
+TEST(InstalledProgram, StartedAnywhereUsesTheUsersOwnFolder)
+{
+    InstalledTree tree;
+    QTemporaryDir home, data;
+    QDir(home.path()).mkdir(QStringLiteral("bin"));
+    const ProgramFolderChoice choice = chooseProgramFolder(home.path(), tree.programFileFolder, data.path());
+    const QString own = data.path() + QStringLiteral("/diskferry");
+    EXPECT_EQ(choice.folder, own);
+    EXPECT_TRUE(choice.toolsUsable);
+    EXPECT_EQ(choice.installedTools, tree.tools);
+    EXPECT_EQ(contentOf(own + QStringLiteral("/bin/diskferry.ini")), "first run\n");
+    EXPECT_TRUE(QFileInfo(own + QStringLiteral("/bin/diskferry.ini")).isWritable());
+    EXPECT_TRUE(QFileInfo(own + QStringLiteral("/bin/vdrive/drive.ini")).isWritable());
+    EXPECT_TRUE(toolsFolderUsable(own + QStringLiteral("/bin/vdrive")));
+    EXPECT_EQ(contentOf(own + QStringLiteral("/doc/Hilfe.html")), "help\n");
+    EXPECT_EQ(contentOf(own + QStringLiteral("/bin/CBM Diskferry.ttf")), "font\n");
+    EXPECT_TRUE(QDir(home.path() + QStringLiteral("/bin")).isEmpty());
+}
+
+TEST(InstalledProgram, KeepsWhatTheUsersFolderHolds)
+{
+    InstalledTree tree;
+    QTemporaryDir data;
+    const QString settings = data.path() + QStringLiteral("/diskferry/bin/diskferry.ini");
+    chooseProgramFolder({}, tree.programFileFolder, data.path());
+    InstalledTree::write(settings, "the user's settings\n");
+    const ProgramFolderChoice again = chooseProgramFolder({}, tree.programFileFolder, data.path());
+    EXPECT_TRUE(again.toolsUsable);
+    EXPECT_EQ(contentOf(settings), "the user's settings\n");
+}
+
+TEST(InstalledProgram, TwoUsersGetTwoFolders)
+{
+    InstalledTree tree;
+    QTemporaryDir first, second;
+    const ProgramFolderChoice a = chooseProgramFolder({}, tree.programFileFolder, first.path());
+    const ProgramFolderChoice b = chooseProgramFolder({}, tree.programFileFolder, second.path());
+    EXPECT_TRUE(a.toolsUsable);
+    EXPECT_TRUE(b.toolsUsable);
+    EXPECT_NE(a.folder, b.folder);
+    EXPECT_TRUE(a.folder.startsWith(first.path()));
+    EXPECT_TRUE(b.folder.startsWith(second.path()));
+}
+
+// Started in a program folder (one whose tools folder holds the settings), an
+// installed program works there, as an unpacked copy does.
+TEST(InstalledProgram, StartedInAProgramFolderWorksThere)
+{
+    InstalledTree tree;
+    QTemporaryDir start, data;
+    QDir(start.path()).mkdir(QStringLiteral("bin"));
+    InstalledTree::write(start.path() + QStringLiteral("/bin/diskferry.ini"), "mine\n");
+    const ProgramFolderChoice choice = chooseProgramFolder(start.path(), tree.programFileFolder, data.path());
+    EXPECT_EQ(choice.folder, start.path());
+    EXPECT_TRUE(choice.installedTools.isEmpty());
+    EXPECT_TRUE(QDir(data.path()).isEmpty());
+}
+
+TEST(InstalledProgram, UserDataFolderFollowsXdgDataHome)
+{
+    EXPECT_EQ(userDataFolder(QStringLiteral("/data/ann/"), QStringLiteral("/home/ann")), QStringLiteral("/data/ann"));
+    EXPECT_EQ(userDataFolder({}, QStringLiteral("/home/ann")), QStringLiteral("/home/ann/.local/share"));
+    EXPECT_EQ(userDataFolder(QStringLiteral("relative"), QStringLiteral("/home/ann")),
+              QStringLiteral("/home/ann/.local/share"));
+}
 
 // Started in a folder without tools (the test program's own folder has none
 // either): one message at once, no script, nothing written where it started.

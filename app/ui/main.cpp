@@ -1,5 +1,7 @@
 // Diskferry: the program takes the folder it is started in as its program
-// folder when that holds the tools folder, else the folder of the program file. An image named on the command line is loaded into the left pane.
+// folder when that holds the tools folder, else the folder of the program file;
+// an installed program uses a folder of the user's own (model/programfolder.h).
+// An image named on the command line is loaded into the left pane.
 #include "ui/windows/forms.h"
 #include "ui/mainwindow/tform1.h"
 

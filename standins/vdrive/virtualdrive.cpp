@@ -9,6 +9,7 @@
 #include <cbmdisk/image.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,8 @@ bool writeFileAtomically(const std::string &path, const std::string &content)
 
 VirtualDrive VirtualDrive::besideProgram()
 {
+    if (const char *named = std::getenv("DISKFERRY_VDRIVE"); named && *named)
+        return VirtualDrive(named);
     return VirtualDrive((fs::path(programFolder()) / "vdrive").string());
 }
 

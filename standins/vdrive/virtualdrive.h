@@ -22,7 +22,9 @@ public:
     static constexpr const char *kSettingsFile = "drive.ini";
     static constexpr const char *kStatusFile = "status.txt";
 
-    // The drive beside the running tool: "<folder of the program>/vdrive".
+    // The drive beside the running tool: "<folder of the program>/vdrive", or
+    // the folder $DISKFERRY_VDRIVE names (installed tools, whose folder is
+    // read-only, use the drive in the user's tools folder).
     static VirtualDrive besideProgram();
     explicit VirtualDrive(std::string folder);
 

@@ -110,7 +110,8 @@ bool hasOpenCbmConfigError(const QStringList& checkOutput)
 void TForm1::FormCreate()
 {
     const ProgramFolderChoice start =
-        chooseProgramFolder(QDir::currentPath(), QCoreApplication::applicationDirPath());
+        chooseProgramFolder(QDir::currentPath(), QCoreApplication::applicationDirPath(),
+                            userDataFolder(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()));
     if (!start.toolsUsable) {
         // Nothing can run without the tools folder, and nothing is written
         // anywhere else. The settings are not read yet: the desktop's language.
@@ -121,6 +122,7 @@ void TForm1::FormCreate()
                     PromptIcon::Error);
         return;
     }
+    useInstalledTools(start);
     ProgramFolder = start.folder;
     OpenD64Folder = ProgramFolder;
     SavedFolder = ProgramFolder;
