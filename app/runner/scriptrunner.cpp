@@ -2,9 +2,12 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/folderwatch.h"
 #include "platform/process.h"
+#include "runner/eventwait.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cmath>
 
 namespace pf = df::platform;
@@ -39,6 +42,20 @@ bool& ownSleep()
 {
     static bool own = false;
     return own;
+}
+
+// The interpreter (or console window) of the script started last: its end
+// is the end of the script.
+int& lastScriptPid()
+{
+    static int pid = 0;
+    return pid;
+}
+
+qint64& fixedWaitNs()
+{
+    static qint64 ns = 0;
+    return ns;
 }
 
 } // namespace
@@ -114,7 +131,9 @@ bool Script::write(const QString& path) const
 
 bool startScript(const QString& scriptPath, Window window)
 {
-    return bool(pf::startScript(local(scriptPath), windowMode(window)));
+    const pf::StartResult started = pf::startScript(local(scriptPath), windowMode(window));
+    lastScriptPid() = started ? started.pid : 0;
+    return bool(started);
 }
 
 bool runHidden(const QString& parameterText)
@@ -153,7 +172,37 @@ ScopedRunnerHooks::~ScopedRunnerHooks()
     ownSleep() = savedOwnSleep_;
 }
 
-void runnerSleep(int ms) { runnerHooks().sleep(ms); }
+void runnerSleep(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    runnerHooks().sleep(ms);
+    fixedWaitNs() += timer.nsecsElapsed();
+}
+
+qint64 fixedWaitedNs() { return fixedWaitNs(); }
+
+bool runnerAwaitEvent(const QString& entry, bool scriptEnd, int ms)
+{
+    if (ownSleep()) {
+        runnerSleep(ms);
+        return false;
+    }
+    const int pid = scriptEnd ? lastScriptPid() : 0;
+    if (entry.isEmpty() && !pf::processRunning(pid)) {
+        runnerSleep(ms);   // nothing to wake the tick
+        return false;
+    }
+    return pf::awaitFolderEntry(local(currentFolder()), local(entry), pid, ms);
+}
+
+void settleAfterScript(int ms)
+{
+    if (ownSleep())
+        runnerSleep(ms);
+    else if (pf::processRunning(lastScriptPid()))
+        pf::awaitProcessEnd(lastScriptPid(), ms);
+}
 void runnerProcessMessages() { runnerHooks().processMessages(); }
 void runnerAwaitEnd(int pid, int ms)
 {
@@ -180,26 +229,32 @@ WaitResult waitForRelease(int tickMs, const QString& script, int boundMs)
     for (int tick = 0; tick <= budget; ++tick) {
         if (!fileExists(script) || deleteFile(script))
             return WaitResult::Done;
-        runnerSleep(tickMs);
+        // The interpreter lets go of the script when it ends.
+        runnerAwaitEvent(QString(), true, tickMs);
     }
     return WaitResult::TimedOut;
 }
 
 namespace {
-// Polls `ended` every tick (sleep first, then messages, then the test).
+// Polls `ended` every tick (wait first, then messages, then the test). A
+// tick ends early with the event the wait is for (an entry of the tools
+// folder named `entry`, or the script's end).
 template <typename Test>
-WaitResult pollEvery(int tickMs, int boundMs, const TickHook& onTick, Test ended)
+WaitResult pollEvery(int tickMs, int boundMs, const TickHook& onTick, const QString& entry, bool scriptEnd,
+                     Test ended)
 {
     const int budget = tickBudget(tickMs, boundMs);
     for (int tick = 1; tick <= budget; ++tick) {
-        if (ended())
+        if (ended(false))
             return WaitResult::Done;
-        runnerSleep(tickMs);
+        const bool woken = runnerAwaitEvent(entry, scriptEnd, tickMs);
         runnerProcessMessages();
         if (onTick)
             onTick(tick);
+        if (woken && ended(true))
+            return WaitResult::Done;
     }
-    return ended() ? WaitResult::Done : WaitResult::TimedOut;
+    return ended(false) ? WaitResult::Done : WaitResult::TimedOut;
 }
 
 bool markerSeen()
@@ -209,16 +264,32 @@ bool markerSeen()
     killAll(kMarkerProgram);
     return true;
 }
+
+// After the marker's file was opened, the process may take a moment to
+// carry the marker's name: a few short looks before the wait goes on.
+bool markerSeenSoon()
+{
+    for (int ms = 1; ms <= 32; ms *= 2) {
+        if (markerSeen())
+            return true;
+        pf::sleepMs(ms);
+    }
+    return markerSeen();
+}
+
+bool markerTest(bool woken) { return woken ? markerSeenSoon() : markerSeen(); }
+bool flagTest(bool) { return fileExists(kFlagFile); }
 } // namespace
 
 WaitResult waitForMarker(int tickMs, const TickHook& onTick, int boundMs)
 {
-    return pollEvery(tickMs, boundMs, onTick, markerSeen);
+    return pollEvery(tickMs, boundMs, onTick, kMarkerProgram, false, markerTest);
 }
 
 WaitResult waitForFlag(int tickMs, const TickHook& onTick, int boundMs)
 {
-    return pollEvery(tickMs, boundMs, onTick, [] { return fileExists(kFlagFile); });
+    // The flag is the script's last line: its end leaves the flag too.
+    return pollEvery(tickMs, boundMs, onTick, kFlagFile, true, flagTest);
 }
 
 WaitResult waitForToolExit(const QString& toolName, int tickMs, int boundMs)
@@ -282,18 +353,23 @@ WaitResult waitWithOverlay(OverlayEnd end, int expectedSeconds, const QString& l
     view.setBarMaximum(expectedSeconds);
     int previousElapsed = 0;
     const int budget = tickBudget(kTickMs, boundMs);
+    // The marker and the flag end the wait the moment they appear; the test
+    // after every tenth tick stays for a marker started from elsewhere.
+    const QString entry = end == OverlayEnd::Marker ? kMarkerProgram
+                        : end == OverlayEnd::Flag   ? kFlagFile
+                                                    : QString();
     for (int tick = 1; tick <= budget; ++tick) {
         view.setBarPosition(std::min(previousElapsed, expectedSeconds));
-        runnerSleep(kTickMs);
+        const bool woken = runnerAwaitEvent(entry, end == OverlayEnd::Flag, kTickMs);
         runnerProcessMessages();
         const int elapsed = elapsedSeconds(start);
         if (auto line = timeLine(language, expectedSeconds, elapsed))
             view.setTimeLine(*line);
         previousElapsed = elapsed;
-        if (tick % kTicksPerTest != 0)
+        if (!woken && tick % kTicksPerTest != 0)
             continue;
-        const bool ended = end == OverlayEnd::Marker ? markerSeen()
-                         : end == OverlayEnd::Flag   ? fileExists(kFlagFile)
+        const bool ended = end == OverlayEnd::Marker ? markerTest(woken)
+                         : end == OverlayEnd::Flag   ? flagTest(woken)
                                                      : elapsed > expectedSeconds;
         if (ended)
             return WaitResult::Done;

@@ -1,5 +1,7 @@
 #include "runner/toolwait.h"
 
+#include "runner/eventwait.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <algorithm>
@@ -9,8 +11,15 @@ namespace df {
 WaitResult pollWithWatchdog(int tickMs, int killFromPoll, int boundPolls, const QString& tool,
                             const std::function<bool()>& done, int* killed)
 {
+    return pollWithWatchdogUntilEvent(tickMs, killFromPoll, boundPolls, tool, done, killed, QString(), false);
+}
+
+WaitResult pollWithWatchdogUntilEvent(int tickMs, int killFromPoll, int boundPolls, const QString& tool,
+                                      const std::function<bool()>& done, int* killed, const QString& wakeEntry,
+                                      bool wakeOnScriptEnd)
+{
     for (int poll = 1; poll <= boundPolls; ++poll) {
-        runnerSleep(tickMs);
+        runnerAwaitEvent(wakeEntry, wakeOnScriptEnd, tickMs);
         runnerProcessMessages();
         if (poll >= killFromPoll) {
             if (const int pid = findProcess(tool)) {

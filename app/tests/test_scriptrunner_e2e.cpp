@@ -5,6 +5,7 @@
 #include "support/toolsfolder.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +199,99 @@ TEST_F(ScriptRunnerE2E, DirectRunEndsWhenTheInterpreterEndsNotAtTheTick)
     EXPECT_EQ(ticks, 1);
     EXPECT_TRUE(contents("aus.txt").contains("conventional memory")) << "the output is complete when the wait ends";
 }
+
+// Every wait ends with its event, not at its next tick: a tick of an hour
+// would outlast the test's time limit if the wait sat it out.
+constexpr int kHourMs = 60 * 60 * 1000;
+
+TEST_F(ScriptRunnerE2E, MarkerWaitEndsWhenTheMarkerStartsNotAtTheTick)
+{
+    ASSERT_TRUE(Script({"ECHO done > out.txt"}).complete(Completion::Marker).write());
+    ASSERT_TRUE(startScript());
+    int ticks = 0;
+    EXPECT_EQ(waitForMarker(kHourMs, [&](int) { ++ticks; }, 2 * kHourMs), WaitResult::Done);
+    EXPECT_LE(ticks, 1);
+    EXPECT_EQ(contents("out.txt"), "done\r\n") << "the script's lines before the marker have run";
+    EXPECT_EQ(findProcess(kMarkerProgram), 0);
+    EXPECT_EQ(waitForRelease(kHourMs, kScriptName, 2 * kHourMs), WaitResult::Done)
+        << "the release ends when the interpreter does";
+}
+
+TEST_F(ScriptRunnerE2E, FlagWaitEndsWhenTheFlagAppearsNotAtTheTick)
+{
+    ASSERT_TRUE(Script({"ECHO first > first.txt"}).complete(Completion::Flag).write());
+    ASSERT_TRUE(startScript());
+    int ticks = 0;
+    EXPECT_EQ(waitForFlag(kHourMs, [&](int) { ++ticks; }, 2 * kHourMs), WaitResult::Done);
+    EXPECT_LE(ticks, 1);
+    EXPECT_EQ(contents("first.txt"), "first\r\n");
+    EXPECT_EQ(waitForRelease(kHourMs, kScriptName, 2 * kHourMs), WaitResult::Done);
+}
+
+TEST_F(ScriptRunnerE2E, ReleaseWaitEndsWhenTheInterpreterEndsNotAtTheTick)
+{
+    ASSERT_TRUE(Script({kMarkerProgram, "ECHO end > end.txt"}).write());
+    ASSERT_TRUE(startScript());
+    ASSERT_TRUE(runs(kMarkerProgram));
+    EXPECT_EQ(waitForRelease(25, kScriptName, 250), WaitResult::TimedOut);
+    killAll(kMarkerProgram);
+    EXPECT_EQ(waitForRelease(kHourMs, kScriptName, 2 * kHourMs), WaitResult::Done);
+    EXPECT_EQ(contents("end.txt"), "end\r\n");
+}
+
+// The overlay as the main window shows it, counting its ticks.
+struct CountingView : ProgressView {
+    int ticks = 0;
+    std::function<void(int)> onTick;
+    void setBarMaximum(int) override {}
+    void setBarPosition(int) override {}
+    void setTimeLine(const QString&) override
+    {
+        ++ticks;
+        if (onTick)
+            onTick(ticks);
+    }
+};
+
+struct OverlayEventCase {
+    const char* name;
+    Completion completion;
+    OverlayEnd end;
+    bool hangs;   // the script hangs: only the abort's marker ends the wait
+};
+
+void PrintTo(const OverlayEventCase& c, std::ostream* os) { *os << c.name; }
+
+class OverlayEvents : public ScriptRunnerE2E, public ::testing::WithParamInterface<OverlayEventCase> {};
+
+// The overlay's test after every tenth tick would end these waits after a
+// second at the earliest; the event ends them at once.
+TEST_P(OverlayEvents, EndBeforeTheTenthTick)
+{
+    const OverlayEventCase& c = GetParam();
+    installSleeper(tools, "hangingtool");
+    ASSERT_TRUE(Script({c.hangs ? "hangingtool" : "ECHO done > out.txt"}).complete(c.completion).write());
+    ASSERT_TRUE(startScript());
+    CountingView view;
+    if (c.hangs)
+        view.onTick = [](int tick) {
+            if (tick == 2)
+                requestAbort();
+        };
+    EXPECT_EQ(waitWithOverlay(c.end, 60, QStringLiteral("us"), view, kTestBoundMs), WaitResult::Done);
+    EXPECT_LT(view.ticks, 10);
+    EXPECT_EQ(abortRequested(), c.hangs);
+    EXPECT_EQ(findProcess(kMarkerProgram), 0);
+    killAll("hangingtool");
+    EXPECT_EQ(waitForRelease(25, kScriptName, kTestBoundMs), WaitResult::Done);
+    deleteRetrying(kAbortFile, 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, OverlayEvents,
+                         ::testing::Values(OverlayEventCase{"marker", Completion::Marker, OverlayEnd::Marker, false},
+                                           OverlayEventCase{"flag", Completion::Flag, OverlayEnd::Flag, false},
+                                           OverlayEventCase{"abort", Completion::Marker, OverlayEnd::Marker, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptRunnerE2E, DirectRunTicksWhileTheCommandRuns)
 {

@@ -1,17 +1,21 @@
 // The program's own operations, as a user starts them, against the raw time
-// of the tools doing the same work: load an image into the left pane, list
+// of the tools doing the same work: start with the demo image until its
+// listing and the drive's status show, load an image into the left pane, list
 // the virtual drive, copy one file to the floppy and one to the image. The
 // program runs its real scripts through the interpreter and the stand-ins on
 // the virtual drive set to answer instantly, so what the program adds (its
 // waits, fixed pauses, drive detection and status reads) is what the ratio
 // shows. The program runs twice per paired run: with its direct tool runs
 // ending when the interpreter ends, and with them ending on their next fixed
-// tick as before, so both figures stand side by side.
+// tick as before, so both figures stand side by side. Beside each program
+// figure stands the part of it that is still fixed waiting (the runner's
+// sleeps that no event can end).
 //   usage: bench_program [paired runs]
 #include "pairedruns.h"
 
 #include "model/flagstrings.h"
 #include "model/prompts.h"
+#include "runner/eventwait.h"
 #include "runner/scriptrunner.h"
 #include "support/drivesettings.h"
 #include "support/imagetool.h"
@@ -22,11 +26,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QThread>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -56,13 +64,26 @@ struct Operation {
     std::function<void()> check;     // untimed: throws when the work went wrong
 };
 
+// Where a program run's clock stops when the work ends before its handler
+// returns (the start ends with the listing shown; the windows then close).
+std::optional<double> g_stoppedAt;
+QElapsedTimer g_clock;
+
+void stopClock() { g_stoppedAt = double(g_clock.nsecsElapsed()) / 1e9; }
+
 double seconds(const std::function<void()>& work)
 {
-    QElapsedTimer timer;
-    timer.start();
+    g_stoppedAt.reset();
+    g_clock.start();
     work();
-    return double(timer.nsecsElapsed()) / 1e9;
+    const double took = double(g_clock.nsecsElapsed()) / 1e9;
+    return g_stoppedAt.value_or(took);
 }
+
+struct ProgramRun {
+    double seconds = 0;
+    double fixedSeconds = 0;   // of it, in the runner's fixed sleeps
+};
 
 std::string ms(double s)
 {
@@ -95,6 +116,102 @@ void tool(const test::ToolsFolder& tools, const QStringList& args)
         throw std::runtime_error("c1541 " + args.join(' ').toStdString() + ": " + failed->toStdString());
 }
 
+void measure(const Operation& op, int runs, const test::ToolsFolder& tools)
+{
+    std::vector<double> onExit, onTicks, raw, onExitFixed, onTicksFixed;
+    const auto timeProgram = [&](Waits waits) {
+        op.prepare();
+        // Hooks with a sleep of their own sleep the ticks of the direct
+        // runs out whole, as the waits did before; the pauses stay real.
+        std::optional<ScopedRunnerHooks> hooks;
+        if (waits == Waits::FixedTicks)
+            hooks.emplace(RunnerHooks{[](int ms) { QThread::msleep(ms); }, {}, {}});
+        const qint64 fixedBefore = fixedWaitedNs();
+        ProgramRun run;
+        run.seconds = seconds(op.program);
+        run.fixedSeconds = std::min(run.seconds, double(fixedWaitedNs() - fixedBefore) / 1e9);
+        op.check();
+        return run;
+    };
+    const auto timeRaw = [&] {
+        op.prepare();
+        QDir::setCurrent(tools.toolsFolder());
+        const double took = bench::timeCalls(op.raw);
+        QDir::setCurrent(tools.programFolder());
+        return took;
+    };
+    const auto record = [](const ProgramRun& run, std::vector<double>& total, std::vector<double>& fixed) {
+        total.push_back(run.seconds);
+        fixed.push_back(run.fixedSeconds);
+    };
+    // One untimed round warms the caches.
+    timeProgram(Waits::EndOnExit);
+    timeRaw();
+    for (int i = 0; i < runs; ++i) {
+        // The order turns from run to run, so a busy moment hits every side alike.
+        if (i % 2 == 0) {
+            raw.push_back(timeRaw());
+            record(timeProgram(Waits::EndOnExit), onExit, onExitFixed);
+            record(timeProgram(Waits::FixedTicks), onTicks, onTicksFixed);
+        } else {
+            record(timeProgram(Waits::FixedTicks), onTicks, onTicksFixed);
+            record(timeProgram(Waits::EndOnExit), onExit, onExitFixed);
+            raw.push_back(timeRaw());
+        }
+    }
+    const double exitMedian = bench::median(onExit), ticksMedian = bench::median(onTicks),
+                 rawMedian = bench::median(raw);
+    const auto fixedNote = [](const std::vector<double>& fixed) {
+        return "   (fixed waiting " + ms(bench::median(fixed)) + ")";
+    };
+    std::printf("%s\n", op.title.c_str());
+    std::printf("  %-44s %s%s\n", "program, direct runs end with the tool", ms(exitMedian).c_str(),
+                fixedNote(onExitFixed).c_str());
+    std::printf("  %-44s %s%s\n", "program, direct runs end on a fixed tick", ms(ticksMedian).c_str(),
+                fixedNote(onTicksFixed).c_str());
+    std::printf("  %-44s %s\n", ("raw tools: " + op.rawLabel).c_str(), ms(rawMedian).c_str());
+    std::printf("  ratio (program / tools): %.1f   fixed ticks / ending with the tool: %.2f\n\n",
+                rawMedian > 0 ? exitMedian / rawMedian : 0, exitMedian > 0 ? ticksMedian / exitMedian : 0);
+    std::fflush(stdout);
+}
+
+// The program started as a user starts it with the demo image (as main()
+// does: windows made, the first show, the drive's detection, the image
+// named on the command line), until the image's listing and the drive's
+// status are shown.
+Operation startOperation(const test::ToolsFolder& tools)
+{
+    const QString demo = tools.path(QStringLiteral("diskferry-demo.d64"));
+    QFile::remove(demo);
+    if (!QFile::copy(QStringLiteral(DISKFERRY_DIST_DIR "/demo/diskferry-demo.d64"), demo))
+        throw std::runtime_error("no demo image in the program folder (is build/dist built?)");
+    const auto shown = std::make_shared<bool>(false);
+    const std::string instcbm = tools.path(QStringLiteral("instcbm")).toStdString();
+    const std::string cbmctrl = tools.path(QStringLiteral("cbmctrl")).toStdString();
+    const std::string c1541 = tools.path(QStringLiteral("c1541")).toStdString();
+    return {"Start to the demo listing",
+            "instcbm --check + cbmctrl detect, status + c1541 IMG -list",
+            [&tools, shown] {
+                *shown = false;
+                QDir::setCurrent(tools.programFolder());
+            },
+            [demo, shown] {
+                FormSet forms;
+                Form1->show();
+                Form1->CBMStatusButtonClick();
+                Form1->openImage(demo);
+                stopClock();
+                *shown = Form1->ListBox1->count() > 0 && !Form1->StatusCBM->text().isEmpty()
+                      && Form1->StatusCBM->text() != QLatin1String("StatusCBM");
+                Form1->ImageModified = kNein;
+            },
+            {{instcbm, "--check"}, {cbmctrl, "detect"}, {cbmctrl, "status", "8"}, {c1541, demo.toStdString(), "-list"}},
+            [shown] {
+                if (!*shown)
+                    throw std::runtime_error("the demo listing or the drive's status was not shown");
+            }};
+}
+
 int run(int runs)
 {
     test::ToolsFolder tools;
@@ -103,6 +220,13 @@ int run(int runs)
     NoDialogs noDialogs;
     setPrompter(&noDialogs);
     QDir::setCurrent(tools.programFolder());
+
+    std::printf("The program's operations against the raw tools (%d paired runs, medians; the virtual drive "
+                "answers instantly)\n\n",
+                runs);
+    measure(startOperation(tools), runs, tools);
+    QDir::setCurrent(tools.programFolder());
+
     FormSet forms;
     Form1->Language = QStringLiteral("us");
     Form1->TransferMode = QStringLiteral("--transfer=serial2");
@@ -186,54 +310,8 @@ int run(int runs)
                  throw std::runtime_error("the file did not reach the image");
          }});
 
-    std::printf("The program's operations against the raw tools (%d paired runs, medians; the virtual drive "
-                "answers instantly)\n\n",
-                runs);
-    for (const Operation& op : operations) {
-        std::vector<double> onExit, onTicks, raw;
-        const auto timeProgram = [&](Waits waits) {
-            op.prepare();
-            // Hooks with a sleep of their own sleep the ticks of the direct
-            // runs out whole, as the waits did before; the pauses stay real.
-            std::optional<ScopedRunnerHooks> hooks;
-            if (waits == Waits::FixedTicks)
-                hooks.emplace(RunnerHooks{[](int ms) { QThread::msleep(ms); }, {}, {}});
-            const double took = seconds(op.program);
-            op.check();
-            return took;
-        };
-        const auto timeRaw = [&] {
-            op.prepare();
-            QDir::setCurrent(tools.toolsFolder());
-            const double took = bench::timeCalls(op.raw);
-            QDir::setCurrent(tools.programFolder());
-            return took;
-        };
-        // One untimed round warms the caches.
-        timeProgram(Waits::EndOnExit);
-        timeRaw();
-        for (int i = 0; i < runs; ++i) {
-            // The order turns from run to run, so a busy moment hits every side alike.
-            if (i % 2 == 0) {
-                raw.push_back(timeRaw());
-                onExit.push_back(timeProgram(Waits::EndOnExit));
-                onTicks.push_back(timeProgram(Waits::FixedTicks));
-            } else {
-                onTicks.push_back(timeProgram(Waits::FixedTicks));
-                onExit.push_back(timeProgram(Waits::EndOnExit));
-                raw.push_back(timeRaw());
-            }
-        }
-        const double exitMedian = bench::median(onExit), ticksMedian = bench::median(onTicks),
-                     rawMedian = bench::median(raw);
-        std::printf("%s\n", op.title.c_str());
-        std::printf("  %-44s %s\n", "program, direct runs end with the tool", ms(exitMedian).c_str());
-        std::printf("  %-44s %s\n", "program, direct runs end on a fixed tick", ms(ticksMedian).c_str());
-        std::printf("  %-44s %s\n", ("raw tools: " + op.rawLabel).c_str(), ms(rawMedian).c_str());
-        std::printf("  ratio (program / tools): %.1f   fixed ticks / ending with the tool: %.2f\n\n",
-                    rawMedian > 0 ? exitMedian / rawMedian : 0, exitMedian > 0 ? ticksMedian / exitMedian : 0);
-        std::fflush(stdout);
-    }
+    for (const Operation& op : operations)
+        measure(op, runs, tools);
     Form1->ImageModified = kNein;
     setPrompter(nullptr);
     return 0;

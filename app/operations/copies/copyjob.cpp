@@ -3,6 +3,7 @@
 
 #include "model/bilingual.h"
 #include "model/cbmnames.h"
+#include "runner/drivetime.h"
 #include "runner/workfiles.h"
 #include "tools/copies/filecopy.h"
 #include "tools/opencbm/opencbm.h"
@@ -165,16 +166,16 @@ Outcome toFloppy(const Request& r, const FloppySource& to, const Progress& progr
 
 // The clean-up of an aborted copy into the image: the script and the drive
 // tool ended, every file of it gone, the drive's control tool ended.
-void stopAbortedCopyToImage(const QStringList& readFiles, int boundMs)
+void stopAbortedCopyToImage(const QStringList& readFiles, int boundMs, const QString& toolsFolder)
 {
     stopAbortedScript(boundMs);
     deleteRetrying(kAbortFile, kDeleteTickMs);
     deleteRetrying(kToolErrors, kDeleteTickMs);
     for (const QString& file : readFiles)
         deleteRetrying(file, kDeleteTickMs);
-    runnerSleep(kBeforeControlKillMs);
+    runnerSleep(driveTimeMs(kBeforeControlKillMs, toolsFolder));
     killAll(opencbm::kCbmctrl);
-    runnerSleep(kAfterControlKillMs);
+    runnerSleep(driveTimeMs(kAfterControlKillMs, toolsFolder));
 }
 
 Outcome toImage(const Request& r, const ImageSource& to, const Progress& progress)
@@ -232,7 +233,7 @@ Outcome toImage(const Request& r, const ImageSource& to, const Progress& progres
     if (abortRequested()) {
         if (progress.stopping)
             progress.stopping();
-        stopAbortedCopyToImage(readFiles, r.stopBoundMs);
+        stopAbortedCopyToImage(readFiles, r.stopBoundMs, r.toolsFolder);
         outcome.result = Result::Aborted;
         outcome.driveReset = true;
         // The image tool cannot be stopped: what it copied before the abort stays.

@@ -7,6 +7,7 @@
 #include "runner/toolwait.h"
 #include "runner/workfiles.h"
 #include "tools/opencbm/opencbm.h"
+#include "runner/eventwait.h"
 
 namespace df::detectjob {
 
@@ -48,10 +49,14 @@ Outcome detectOnTheBus(const Request& request)
 
     Script script({redirected(opencbm::detect(), kOutput)});
     script.complete(Completion::Flag);
+    WaitResult waited = WaitResult::TimedOut;
     if (script.write() && startScript(request.scriptPath, Window::Hidden))
-        pollWithWatchdog(request.tickMs, request.killFromPoll, request.boundPolls, opencbm::kCbmctrl,
-                         [] { return fileExists(kFlagFile); });
-    if (request.settleMs > 0)
+        waited = pollWithWatchdogUntilEvent(request.tickMs, request.killFromPoll, request.boundPolls,
+                                            opencbm::kCbmctrl, [] { return fileExists(kFlagFile); }, nullptr,
+                                            kFlagFile, true);
+    // The flag is written after the detection tool has ended, so its output
+    // is complete then; only a script that never got there leaves a settle.
+    if (waited != WaitResult::Done && request.settleMs > 0)
         runnerSleep(request.settleMs);
 
     outcome.output = readAnsiLines(kOutput).value_or(QStringList());

@@ -13,8 +13,11 @@ constexpr int kDeleteRetryMs = 5;
 Outcome run(const Request& request)
 {
     deleteRetrying(workfiles::kDriveStatus, kDeleteRetryMs);
-    runAndWait(hiddenParameters(opencbm::status(request.driveNumber), workfiles::kDriveStatus), request.tickMs);
-    if (request.settleMs > 0)
+    const RunResult ran =
+        runAndWait(hiddenParameters(opencbm::status(request.driveNumber), workfiles::kDriveStatus), request.tickMs);
+    // The file is complete once the interpreter that redirected into it has
+    // ended; the settle is left only for a run that did not end.
+    if (ran != RunResult::Done && request.settleMs > 0)
         runnerSleep(request.settleMs);
     Outcome outcome{readAnsiLines(workfiles::kDriveStatus).value_or(QStringList())};
     if (request.deleteAfterReading)

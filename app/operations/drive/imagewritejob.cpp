@@ -3,6 +3,7 @@
 #include "model/filehelpers.h"
 #include "runner/fileretry.h"
 #include "runner/workfiles.h"
+#include "runner/eventwait.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,7 +88,7 @@ bool convertG64(const ConsoleOptions& console, const QString& scriptPath)
     startScript(scriptPath, console.mode());
     waitForMarker(kMarkerTickMs);
     killAll(kMarkerProgram);
-    runnerSleep(kSettleMs);
+    settleAfterScript(kSettleMs);
     waitForRelease(kDeleteTickMs);
     deleteRetrying(kG64Copy, kDeleteTickMs);
     return fileExists(kConverted);

@@ -6,6 +6,7 @@
 #include "runner/toolwait.h"
 #include "runner/workfiles.h"
 #include "tools/opencbm/opencbm.h"
+#include "runner/eventwait.h"
 
 namespace df::resetjob {
 
@@ -38,9 +39,9 @@ Outcome run(const Request& request)
         int killed = 0;
         WaitResult wait = WaitResult::TimedOut;
         if (folder.entered() && script.write() && startScript(kScriptName, request.console.mode()))
-            wait = pollWithWatchdog(
+            wait = pollWithWatchdogUntilEvent(
                 request.tickMs, request.killFromPoll, request.boundPolls, opencbm::kCbmctrl,
-                [] { return deleteFile(kScriptName); }, &killed);
+                [] { return deleteFile(kScriptName); }, &killed, QString(), true);
         outcome.result = wait == WaitResult::TimedOut ? Result::NoEnd
                          : killed > 0                 ? Result::ToolStopped
                                                       : Result::Reset;

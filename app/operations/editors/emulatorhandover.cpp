@@ -4,6 +4,7 @@
 #include "operations/editors/emulatorstart.h"
 #include "runner/workfiles.h"
 #include "tools/handover/handover.h"
+#include "runner/eventwait.h"
 
 #include <QFileInfo>
 #include <array>
@@ -31,7 +32,7 @@ EmulatorResult runInToolsFolder(const EmulatorRequest& request)
     startScript(kScriptName, request.console.mode());
     const WaitResult waited = waitForMarker(kMarkerTick);
     killAll(kMarkerProgram);
-    runnerSleep(500);
+    settleAfterScript(500);
     waitForRelease(kTick, kScriptName, waited == WaitResult::Done ? kReleaseBoundMs : kTick);
     if (waited != WaitResult::Done)
         return EmulatorResult::TimedOut;

@@ -5,6 +5,7 @@
 #include "operations/image/imagesave.h"
 #include "runner/fileretry.h"
 #include "runner/workfiles.h"
+#include "runner/eventwait.h"
 
 #include <QFileInfo>
 
@@ -102,7 +103,7 @@ Result runScript(const Script& script, const ConsoleOptions& console, const Mark
         return Result::Aborted;
     }
     killAll(kMarkerProgram);
-    runnerSleep(SettleMs);
+    settleAfterScript(SettleMs);
     if (waited != WaitResult::Done) {
         stopScript();
         return Result::Failed;

@@ -4,6 +4,7 @@
 #include "runner/workfiles.h"
 #include "tools/copies/filecopy.h"
 #include "tools/opencbm/opencbm.h"
+#include "runner/eventwait.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,7 @@ JobOutcome runInToolsFolder(const JobRequest& request)
     }
     if (waited != WaitResult::Done)
         return {Result::TimedOut, {}, {}};
-    runnerSleep(SettleMs);
+    settleAfterScript(SettleMs);
     waitForRelease(Tick);
 
     if (request.source == Source::Floppy) {

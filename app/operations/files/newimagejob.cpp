@@ -3,6 +3,7 @@
 #include "model/bilingual.h"
 #include "model/prompts.h"
 #include "operations/files/newimage.h"
+#include "runner/eventwait.h"
 
 #include <QFileInfo>
 
@@ -75,7 +76,7 @@ JobOutcome runInToolsFolder(const JobRequest& request, const QString& language)
     script.write();
     startScript(kScriptName, request.console.mode());
     const WaitResult waited = waitForMarker(Tick, {}, request.markerBoundMs);
-    runnerSleep(SettleMs);
+    settleAfterScript(SettleMs);
 
     if (waited != WaitResult::Done || !imageWritten()) {
         QString reason = consoleHidden ? toolComplaint() : QString();

@@ -55,7 +55,6 @@ void BusyOverlay::end()
     form_.setCommandEnabled(QStringLiteral("SpeedButtonAbbruch"), false);
     form_.ProgressBar->setValue(form_.ProgressBar->maximum());
     runnerProcessMessages();
-    runnerSleep(500);
     if (form_.BatchTransfer != 1)
         form_.ProgressBarAusClick();
     form_.ProgressBar->setValue(0);

@@ -9,6 +9,7 @@
 #include "model/prompts.h"
 #include "operations/copies/copyjob.h"
 #include "operations/disksource/disksource.h"
+#include "runner/drivetime.h"
 #include "runner/operationframe.h"
 #include "runner/scriptrunner.h"
 #include "runner/toolwait.h"
@@ -272,7 +273,7 @@ void TForm1::SendePRGD64ImageClick()
     case copyjob::Result::Aborted:
         frame.end();
         SpeedButtonResetClick();
-        runnerSleep(kAfterResetMs);
+        runnerSleep(driveTimeMs(kAfterResetMs, ToolsFolder));
         overlay.endAbortCleanup();
         if (ListBox4.size() > 1)
             BatchAborted = 1;

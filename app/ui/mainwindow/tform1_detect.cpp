@@ -8,6 +8,7 @@
 #include "operations/drive/detectjob.h"
 #include "operations/drive/drivestatus.h"
 #include "operations/drive/resetjob.h"
+#include "runner/drivetime.h"
 #include "runner/operationframe.h"
 #include "runner/toolwait.h"
 #include "ui/windows/forms.h"
@@ -146,9 +147,14 @@ void TForm1::SpeedButtonResetClick()
     {
         OperationFrame frame(*this);
         showResetPanel(*this, true);
-        result =
-            resetjob::run({.toolsFolder = ToolsFolder, .console = {ConsoleShowMode, CheckBoxHalteCMD->isChecked()}})
-                .result;
+        // The drive's start-up after the reset is its own time: whole for a
+        // real drive, none for a virtual drive that answers at once.
+        const resetjob::Request plain;
+        result = resetjob::run({.toolsFolder = ToolsFolder,
+                                .console = {ConsoleShowMode, CheckBoxHalteCMD->isChecked()},
+                                .startUpPauses = driveTimeMs(plain.startUpPauses * plain.startUpPauseMs, ToolsFolder)
+                                                 / plain.startUpPauseMs})
+                     .result;
         showResetPanel(*this, false);
     }
     if (result != resetjob::Result::Reset)
