@@ -53,6 +53,11 @@ int nibconvMain(vdrive::ToolContext &tool)
         tool.err << tool.args[0] << ": no NIB file\n";
         return 1;
     }
+    // The Linux nibconv asks before it overwrites; from a script no one answers.
+    if (tool.drive.settings().linuxShapes() && std::filesystem::exists(vdrive::inWorkFolder(tool, tool.args[1]))) {
+        tool.out << tool.args[1] << " exists. Overwrite? (y/N) \n";
+        return 0;
+    }
     return saveAs(tool, decodeNib(*nib), tool.args[1]);
 }
 

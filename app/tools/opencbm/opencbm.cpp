@@ -1,5 +1,7 @@
 #include "tools/opencbm/opencbm.h"
 
+#include "tools/drivetools/dialect.h"
+
 namespace df::opencbm {
 
 namespace {
@@ -9,7 +11,12 @@ const QString kInstaller = QStringLiteral("instcbm");
 
 QString dir(const QString& driveNumber) { return kControl + QStringLiteral(" dir ") + driveNumber; }
 QString status(const QString& driveNumber) { return kControl + QStringLiteral(" status ") + driveNumber; }
-QString detect() { return kControl + QStringLiteral(" detect"); }
+QString detect()
+{
+    // The Linux cbmctrl asks devices 8 to 30 unless given a range, and keeps
+    // its redirected output until it ends: the bounded wait would end it first.
+    return kControl + (drivetools::speaksLinux() ? QStringLiteral(" detect 8 11") : QStringLiteral(" detect"));
+}
 QString reset() { return kControl + QStringLiteral(" reset"); }
 
 QString checkInstallation() { return kInstaller + QStringLiteral(" --check"); }

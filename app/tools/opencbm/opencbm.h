@@ -12,7 +12,8 @@ namespace df::opencbm {
 QString dir(const QString& driveNumber);
 // "cbmctrl status <n>": the drive's status line.
 QString status(const QString& driveNumber);
-// "cbmctrl detect": one line per drive on the bus.
+// "cbmctrl detect": one line per drive on the bus; "cbmctrl detect 8 11" for
+// the Linux cbmctrl, which would ask every device up to 30.
 QString detect();
 // "cbmctrl reset": resets the bus and the drives on it.
 QString reset();

@@ -1,5 +1,6 @@
 // Start and stop of the main window: creation, first show, Exit and closing.
 #include "ui/mainwindow/tform1.h"
+#include "tools/drivetools/dialect.h"
 #include "tools/handover/handover.h"
 #include "tools/opencbm/opencbm.h"
 #include "runner/workfiles.h"
@@ -126,6 +127,7 @@ void TForm1::FormCreate()
     SavedFolder = ProgramFolder;
     ToolsFolder = ProgramFolder + QStringLiteral("/bin");
     QDir::setCurrent(ToolsFolder);
+    drivetools::configure(ToolsFolder, false);
 
     QFile::remove(QStringLiteral("flag.tmp"));
     if (registerCbmFont(ToolsFolder + '/' + kCbmFontFile)) {
