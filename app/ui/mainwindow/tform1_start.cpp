@@ -1,6 +1,7 @@
 // Start and stop of the main window: creation, first show, Exit and closing.
 #include "ui/mainwindow/tform1.h"
 #include "tools/drivetools/dialect.h"
+#include "tools/drivetools/toolchoice.h"
 #include "tools/handover/handover.h"
 #include "tools/opencbm/opencbm.h"
 #include "runner/workfiles.h"
@@ -35,6 +36,13 @@ using namespace df;
 
 namespace {
 
+const Bilingual kInstalledToolsOffer{
+    QStringLiteral("The drive tools OpenCBM are installed on this system (cbmctrl was found).\n\r"
+                   "Use them for a real floppy disk drive instead of the built-in virtual drive?\n\r"
+                   "(The settings window changes this later.)"),
+    QStringLiteral("Die Laufwerkstools OpenCBM sind auf diesem System installiert (cbmctrl wurde gefunden).\n\r"
+                   "Sollen sie statt des eingebauten virtuellen Laufwerks für ein echtes Diskettenlaufwerk "
+                   "verwendet werden?\n\r(Das Einstellungsfenster ändert dies später.)")};
 const QString kCaptionSuffix64 = QStringLiteral("                    - 64Bit System + 64Bit CPU only -");
 const QString kCaptionSuffix32 =
     QStringLiteral("                    - 32Bit System (regardless of CPU type) only -");
@@ -127,7 +135,6 @@ void TForm1::FormCreate()
     SavedFolder = ProgramFolder;
     ToolsFolder = ProgramFolder + QStringLiteral("/bin");
     QDir::setCurrent(ToolsFolder);
-    drivetools::configure(ToolsFolder, false);
 
     QFile::remove(QStringLiteral("flag.tmp"));
     if (registerCbmFont(ToolsFolder + '/' + kCbmFontFile)) {
@@ -149,6 +156,7 @@ void TForm1::FormCreate()
     proposeEditors();
     setCommandChecked(Language == QLatin1String("us") ? QStringLiteral("English1") : QStringLiteral("Deutsch1"), true);
 
+    chooseDriveTools();
     checkOpenCbm();
 
     DriveDetection = QStringLiteral("auto");
@@ -162,6 +170,35 @@ void TForm1::FormCreate()
 
     QDir::setCurrent(SavedFolder);
     Busy = 0;
+}
+
+void TForm1::chooseDriveTools()
+{
+    // The first start offers the drive tools installed on this system when
+    // cbmctrl is on the PATH; the answer is kept beside the settings file.
+    std::optional<drivetools::ToolChoice> tools = drivetools::readToolChoice(ToolsFolder);
+    if (!tools) {
+        tools = drivetools::ToolChoice{};
+        if (!drivetools::installedTool(QStringLiteral("cbmctrl"), {}).isEmpty()) {
+            tools->installed = showMessage(QStringLiteral("Diskferry"), inLanguage(Language, kInstalledToolsOffer),
+                                           PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes)
+                               == PromptAnswer::Yes;
+            drivetools::writeToolChoice(ToolsFolder, *tools);
+        }
+    }
+    useDriveTools(*tools);
+}
+
+void TForm1::useDriveTools(const drivetools::ToolChoice& tools)
+{
+    drivetools::applyToolChoice(ToolsFolder, tools);
+    // The title says which tools are in use (nothing added for the virtual
+    // drive as first built).
+    QString title = windowTitle();
+    if (!toolsTitle_.isEmpty() && title.endsWith(toolsTitle_))
+        title.chop(toolsTitle_.size());
+    toolsTitle_ = drivetools::toolsInUseText(tools, Language);
+    setWindowTitle(title + toolsTitle_);
 }
 
 void TForm1::proposeEditors()
