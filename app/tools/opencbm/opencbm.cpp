@@ -19,6 +19,20 @@ QString detect()
 }
 QString reset() { return kControl + QStringLiteral(" reset"); }
 
+QString busCheck() { return kControl + QStringLiteral(" detect 8 11"); }
+
+bool busUnreachable(const QStringList& errorLines)
+{
+    static const char* const kOpenFailures[] = {"cannot open driver", "cbm_driver_open", "no such device",
+                                                "permission denied", "cannot query product name",
+                                                "no xum1541 device found"};
+    for (const QString& line : errorLines)
+        for (const char* failure : kOpenFailures)
+            if (line.contains(QLatin1String(failure), Qt::CaseInsensitive))
+                return true;
+    return false;
+}
+
 QString checkInstallation() { return kInstaller + QStringLiteral(" --check"); }
 QString install(const QString& port) { return kInstaller + QStringLiteral(" --lpt=") + port; }
 QString uninstall() { return kInstaller + QStringLiteral(" -r"); }

@@ -25,6 +25,13 @@ QString install(const QString& port);
 // "instcbm -r": removes the driver.
 QString uninstall();
 
+// Linux has no instcbm: whether the cable works is seen by opening it.
+// "cbmctrl detect 8 11" (bounded by its caller); its error output tells.
+QString busCheck();
+// The error output of busCheck() tells that the driver or cable could not be
+// opened (as against a bus without a drive switched on).
+bool busUnreachable(const QStringList& errorLines);
+
 // The tools whose versions the settings window shows, in its order.
 inline const QStringList kVersionedTools = {QStringLiteral("cbmcopy"), QStringLiteral("cbmformat"),
                                             QStringLiteral("d64copy")};

@@ -158,6 +158,8 @@ public slots:
     void CBM4WinAusClick();
     // Creation step: "instcbm --check" through a script and the marker program.
     void checkOpenCbm();
+    // The same with the installed tools on Linux: a bounded "cbmctrl detect".
+    void checkLinuxBus();
     // Creation step: empty editor paths get an editor found on the PATH.
     void proposeEditors();
     // Creation step: the stored choice of drive tools, offered on the first start.

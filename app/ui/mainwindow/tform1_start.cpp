@@ -43,6 +43,13 @@ const Bilingual kInstalledToolsOffer{
     QStringLiteral("Die Laufwerkstools OpenCBM sind auf diesem System installiert (cbmctrl wurde gefunden).\n\r"
                    "Sollen sie statt des eingebauten virtuellen Laufwerks für ein echtes Diskettenlaufwerk "
                    "verwendet werden?\n\r(Das Einstellungsfenster ändert dies später.)")};
+const Bilingual kLinuxBusUnreachable{
+    QStringLiteral("The drive tools could not open the cable:\n\r%1\n\r\n\rPlease check the plugin named in "
+                   "/etc/opencbm.conf, the udev rule of the XUM1541 (and that you belong to its group), "
+                   "or the kernel module of a parallel cable."),
+    QStringLiteral("Die Laufwerkstools konnten das Kabel nicht öffnen:\n\r%1\n\r\n\rBitte prüfen: das Plugin in "
+                   "/etc/opencbm.conf, die udev-Regel des XUM1541 (und die Mitgliedschaft in ihrer Gruppe) "
+                   "oder das Kernelmodul eines Parallelkabels.")};
 const QString kCaptionSuffix64 = QStringLiteral("                    - 64Bit System + 64Bit CPU only -");
 const QString kCaptionSuffix32 =
     QStringLiteral("                    - 32Bit System (regardless of CPU type) only -");
@@ -211,10 +218,33 @@ void TForm1::proposeEditors()
         TextEditorPath = handover::proposedTextEditor(ToolsFolder, onPath);
 }
 
+void TForm1::checkLinuxBus()
+{
+    // No instcbm on Linux: open the cable the way every tool does, bounded.
+    Busy = 1;
+    const QString errors = QStringLiteral("error.tmp");
+    runStartupScript({df::redirected(opencbm::busCheck(), workfiles::kToolOutput) + QStringLiteral(" 2> ") + errors,
+                      kMarkerProgram},
+                     250);
+    const QStringList errorLines = readAnsiLines(errors).value_or(QStringList());
+    for (const QString& name : {workfiles::kToolOutput, errors, kScriptName})
+        deleteRetrying(name, 5);
+    if (opencbm::busUnreachable(errorLines)) {
+        OpenCbmConfigError = 1;
+        showMessage(QStringLiteral("Warning!"),
+                    inLanguage(Language, kLinuxBusUnreachable).arg(errorLines.join(QStringLiteral("\n\r"))),
+                    PromptIcon::Warning);
+    }
+}
+
 void TForm1::checkOpenCbm()
 {
     if (Busy != 0)
         return;
+    if (drivetools::installedToolsChosen()) {
+        checkLinuxBus();
+        return;
+    }
     Busy = 1;
     bool warned = false;
     const bool finished = runStartupScript(

@@ -515,6 +515,20 @@ void TFormEinstellungen::showEvent(QShowEvent* event)
         drivetools::readToolChoice(Form1->ToolsFolder).value_or(drivetools::ToolChoice{});
     (tools.installed ? RadioButtonInstalledTools : RadioButtonVirtualDrive)->setChecked(true);
     EditDriveToolsFolder->setText(tools.folder);
+    showInstallationButtons(tools.installed);
+}
+
+void TFormEinstellungen::showInstallationButtons(bool installedTools)
+{
+    // Linux has no driver installer: the cable is set up outside the program.
+    const QString reason = installedTools ? QStringLiteral("On Linux the cable is set up outside Diskferry: the plugin "
+                                                           "in /etc/opencbm.conf, the udev rule of the XUM1541, the "
+                                                           "kernel module of a parallel cable.")
+                                          : QString();
+    for (QToolButton* button : {ButtonCBMInst, ButtonCBMDeInst, Button2}) {
+        button->setEnabled(!installedTools);
+        button->setToolTip(reason);
+    }
 }
 
 void TFormEinstellungen::changeEvent(QEvent* event)
@@ -751,4 +765,5 @@ void TFormEinstellungen::applyDriveToolsChoice()
     if (stored || tools.installed || !tools.folder.isEmpty())
         drivetools::writeToolChoice(Form1->ToolsFolder, tools);
     Form1->useDriveTools(tools);
+    showInstallationButtons(tools.installed);
 }

@@ -105,6 +105,8 @@ public:
     void FormShow();
     // OK: the drive tools chosen are kept beside the settings file and put in force.
     void applyDriveToolsChoice();
+    // Install, remove and info of the driver: disabled, with the reason, for the installed tools.
+    void showInstallationButtons(bool installedTools);
     void RadioButtonNormalClick();
     void RadioButtonWarpClick();
     void RadioButtonOriginalClick();
