@@ -49,6 +49,10 @@ int nibconvMain(vdrive::ToolContext &tool)
         return usage(tool, "nibconv FILE.nib FILE.g64|FILE.d64");
     const auto bytes = vdrive::readBinaryFile(vdrive::inWorkFolder(tool, tool.args[0]));
     const auto nib = bytes ? parseNib(*bytes) : std::nullopt;
+    // The Linux nibconv also takes a G64 (that build has no g2d).
+    if (!nib && tool.drive.settings().linuxShapes() &&
+        vdrive::lowerCase(std::filesystem::path(tool.args[0]).extension().string()) == ".g64")
+        return g2dMain(tool);
     if (!nib) {
         tool.err << tool.args[0] << ": no NIB file\n";
         return 1;
