@@ -5,6 +5,7 @@
 #include "tools/converters/converters.h"
 #include "tools/converters/extractlines.h"
 #include "tools/drivetools/dialect.h"
+#include "tools/drivetools/toolchoice.h"
 #include "tools/handover/handover.h"
 #include "tools/nibtools/niblog.h"
 #include "tools/nibtools/niboptions.h"
@@ -16,6 +17,10 @@
 #include "tools/opencbm/formatting.h"
 #include "tools/opencbm/opencbm.h"
 #include "model/cbmnames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +339,52 @@ TEST(LinuxShapes, DirectoryOfTheLinuxTool)
     // lower-case status words of the Linux tool
     EXPECT_TRUE(opencbm::renameSucceeded("00, ok,00,00"));
     EXPECT_TRUE(opencbm::scratchSucceeded("01, files scratched,01,00"));
+}
+
+// ---------------------------------------------------------------- which tools run
+
+TEST(DriveToolChoice, KeptBesideTheSettingsAndPutInForce)
+{
+    QTemporaryDir tools;
+    ASSERT_FALSE(drivetools::readToolChoice(tools.path())) << "the first start has no choice yet";
+    ASSERT_TRUE(drivetools::writeToolChoice(tools.path(), {true, "/opt/cbm/bin"}));
+    const auto read = drivetools::readToolChoice(tools.path());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->installed);
+    EXPECT_EQ(read->folder, "/opt/cbm/bin");
+    EXPECT_FALSE(QFile::exists(tools.path() + "/diskferry.ini")) << "the settings file is not touched";
+
+    // The virtual drive's shapes decide the dialect until the installed tools are chosen.
+    QFile ini(tools.path() + "/vdrive/drive.ini");
+    QDir(tools.path()).mkpath("vdrive");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("model = 1541\nshapes = linux\n");
+    ini.close();
+    drivetools::applyToolChoice(tools.path(), {false, {}});
+    EXPECT_EQ(drivetools::dialect(), Dialect::Linux);
+    EXPECT_TRUE(qEnvironmentVariableIsEmpty(drivetools::kToolsVariable));
+    EXPECT_EQ(drivetools::toolsInUseText({false, {}}, "us"), "  - virtual drive (Linux tool shapes)");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("shapes = classic\n");
+    ini.close();
+    EXPECT_EQ(drivetools::dialect(), Dialect::Classic);
+    EXPECT_EQ(drivetools::toolsInUseText({false, {}}, "us"), "");
+
+    drivetools::applyToolChoice(tools.path(), {true, {}});
+    EXPECT_EQ(drivetools::dialect(), Dialect::Linux);
+    EXPECT_EQ(qEnvironmentVariable(drivetools::kToolsVariable), "PATH");
+    drivetools::applyToolChoice(tools.path(), {true, "/opt/cbm/bin"});
+    EXPECT_EQ(qEnvironmentVariable(drivetools::kToolsVariable), "/opt/cbm/bin");
+    EXPECT_EQ(drivetools::toolsInUseText({true, {}}, "us"), "  - drive tools installed on this system");
+    drivetools::applyToolChoice({}, {false, {}});
+}
+
+TEST(DriveToolChoice, BusCheckTellsAClosedCableFromAnEmptyBus)
+{
+    EXPECT_EQ(opencbm::busCheck(), "cbmctrl detect 8 11");
+    EXPECT_TRUE(opencbm::busUnreachable({"cbm_driver_open_ex: cannot open driver"}));
+    EXPECT_TRUE(opencbm::busUnreachable({"error: no xum1541 device found"}));
+    EXPECT_FALSE(opencbm::busUnreachable({}));   // the bus opened; no drive is switched on
 }
 
 }   // namespace
