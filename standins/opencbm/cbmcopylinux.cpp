@@ -125,6 +125,23 @@ std::pair<std::string, std::string> writtenName(const std::string &pcFile)
     return {name, type};
 }
 
+// The library's PETSCII to ASCII, for what the tool shows of a name.
+std::string shownAscii(const cbm::Bytes &petscii)
+{
+    std::string text;
+    for (auto c : petscii) {
+        if (c == 0xa0 || c == 0xe0)
+            text += ' ';
+        else if ((c & 0xe0) == 0x40 || (c & 0xe0) == 0x60)
+            text += static_cast<char>(c ^ 0x20);
+        else if ((c & 0xe0) == 0xc0)
+            text += static_cast<char>(c ^ 0x80);
+        else
+            text += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '.';
+    }
+    return text;
+}
+
 std::string upperAscii(const cbm::Bytes &petscii)
 {
     std::string text;
@@ -175,13 +192,15 @@ bool writeOne(ToolContext &tool, vdrive::Floppy &floppy, const LinuxRequest &r, 
         return false;
     }
     auto [name, type] = writtenName(file);
+    std::string shown = name;
     if (r.output) {
         cbm::Bytes petscii = asciiToPetscii(*r.output);
+        shown = shownAscii(petscii);
         if (petscii.size() > 16)
             petscii.resize(16);
         name = listed(petscii);
     }
-    tool.err << linuxCopyInfo("writing " + file + " -> " + name + "," + type.substr(0, 1) + ",w") << "\n";
+    tool.err << linuxCopyInfo("writing " + file + " -> " + shown + "," + type.substr(0, 1) + ",w") << "\n";
     tool.err << identifiedLine(tool) << "\n";
     vdrive::FileData data;
     data.type = type;

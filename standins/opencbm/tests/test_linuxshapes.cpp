@@ -69,9 +69,9 @@ TEST_F(LinuxShapes, StatusAndDirectoryInTheToolsSpelling)
     ASSERT_GE(dir.size(), 4u);
     EXPECT_EQ(dir[0], "0 .\"test disk       \" ab 2a");
     EXPECT_EQ(dir[1].substr(0, 27), "3    \"hello\"            prg");
-    EXPECT_EQ(dir[dir.size() - 3].substr(0, 16), "660 blocks free.");
-    EXPECT_GT(dir[dir.size() - 3].size(), 16u);   // the drive's blanks stay
-    EXPECT_EQ(dir[dir.size() - 2], "00, ok,00,00");
+    EXPECT_EQ(dir[dir.size() - 2].substr(0, 16), "660 blocks free.");
+    EXPECT_GT(dir[dir.size() - 2].size(), 16u);   // the drive's blanks stay
+    EXPECT_EQ(dir[dir.size() - 1], "00, ok,00,00");
 }
 
 TEST_F(LinuxShapes, CommandSendsItsBytesAsGivenAndTakesEscapes)
