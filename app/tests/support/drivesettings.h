@@ -23,7 +23,15 @@ template <typename T> T byShapes(const T& classic, const T& linux_)
 }
 inline QString byShapes(const char* classic, const char* linux_)
 {
-    return QString::fromUtf8(linuxShapes() ? linux_ : classic);
+    // No Linux text: the same in both.
+    return QString::fromUtf8(linuxShapes() && linux_ ? linux_ : classic);
+}
+// A drive status as the status line shows it: the Linux cbmctrl prints the
+// drive's words in lower case.
+inline QString statusText(const char* classic)
+{
+    const QString text = QString::fromUtf8(classic);
+    return linuxShapes() ? text.toLower() : text;
 }
 
 // Writes "vdrive/drive.ini": a connected 1541 on device 8 with the demo disk,
