@@ -187,6 +187,8 @@ QStringList receivedFileNames(const QString& cbmName)
     QStringList candidates{pcName + QStringLiteral(".prg")};
     if (noDots != pcName)
         candidates << noDots + QStringLiteral(".prg");
+    if (!drivetools::speaksLinux())
+        return candidates;
     // The Linux cbmcopy: the name it was given, only six characters replaced.
     QString given = linuxCbmcopyName(cbmName);
     for (QChar& c : given)

@@ -85,7 +85,8 @@ int countNamed(const QStringList& lines, const QString& cbmName);
 // The names the drive tool may give the file read for `cbmName`, most likely
 // first. Only these count: another ".prg" lying in the tools folder is not it.
 // The Linux cbmcopy names it after the name it was given, with only
-// "\ / \" < > |" made "_" (a blank, "*", "?" or ":" stays).
+// "\ / \" < > |" made "_" (a blank, "*", "?" or ":" stays): that name
+// follows while the Linux tools are in use.
 QStringList receivedFileNames(const QString& cbmName);
 
 // --- The error output of the write to the floppy ("aus.txt")

@@ -89,6 +89,7 @@ TEST(LinuxShapes, ReadFileNamesOfBothTools)
         {"x:y", "x:y.prg"},         {"a/b", "a_b.prg"},    {"say \"hi\"", "say _hi_.prg"},
         {"[x]", "{x}.prg"},         {"-opt", "-opt.prg"},
     };
+    const ScopedDialect linuxShape(Dialect::Linux);
     for (const Case& c : cases) {
         const QStringList names = filecopy::receivedFileNames(QString::fromUtf8(c.name));
         EXPECT_TRUE(names.contains(QString::fromUtf8(c.linuxFile))) << c.name << ": " << names.join('|').toStdString();
