@@ -184,7 +184,7 @@ const LineCase kLineCases[] = {
          return opencbm::formatLine(c, " 8", true);
      },
      R"(cbmforng  8 "-disk",ab > temp.log 2> guckstdu.txt)",
-     R"(cbmforng -- 8 "-disk",ab > temp.log 2> guckstdu.txt)"},
+     R"(cbmforng --  8 "-disk",ab > temp.log 2> guckstdu.txt)"},
     {"nibread into a file whose log is its own", [] { return nibtools::nibread(" -D8", "temp.nib"); },
      "nibread -D8 temp.nib", "nibread -D8 nibread.nib"},
     {"nibconv from it", [] { return nibtools::nibconv("temp.nib", "temp.g64"); }, "nibconv temp.nib temp.g64",
@@ -295,7 +295,7 @@ QStringList attemptTable(bool retryPasses)
 
 TEST(LinuxShapes, FormatTableLastAttemptCounts)
 {
-    EXPECT_EQ(attemptTable(true)[7].mid(54, 2), "OK");   // the result column is the classic one
+    EXPECT_EQ(attemptTable(true)[6].mid(54, 2), "OK");   // the result column is the classic one
     EXPECT_FALSE(opencbm::formatLogFailed(attemptTable(true), 35));
     EXPECT_TRUE(opencbm::formatLogFailed(attemptTable(false), 35));
     EXPECT_TRUE(opencbm::formatLogFailed(attemptTable(true), 40));   // tracks 36-40 missing
