@@ -310,7 +310,7 @@ TEST_F(DirEntries, FloppyDeleteTakesTheFileAndKeepsTheOthers)
             EXPECT_EQ(fileIn("vdrive/named.d64", name), before.at(name)) << name;
             EXPECT_TRUE(rightHas(name)) << name;
         }
-        EXPECT_EQ(Form1->StatusCBM->text(), QStringLiteral("01, FILES SCRATCHED,01,00"));
+        EXPECT_EQ(Form1->StatusCBM->text(), test::statusText("01, FILES SCRATCHED,01,00"));
         EXPECT_EQ(Form1->Busy, 0);
         EXPECT_EQ(runnerLeftovers(), QStringList{});
     }
@@ -389,7 +389,7 @@ TEST_F(DirEntries, FloppyRenameToANewName)
         EXPECT_EQ(fileIn("vdrive/named.d64", "big"), before.at("big"));
         EXPECT_TRUE(rightHas("new name"));
         EXPECT_FALSE(rightHas("Big"));
-        EXPECT_EQ(Form1->StatusCBM->text(), QStringLiteral("00, OK,00,00"));
+        EXPECT_EQ(Form1->StatusCBM->text(), test::statusText("00, OK,00,00"));
         EXPECT_EQ(runnerLeftovers(), QStringList{});
     }
 }

@@ -68,6 +68,7 @@ struct DetectCase {
     bool writeEnabled;
     QString transferModeAfter;   // with the parallel mode chosen before
     bool parallelUsable;
+    const char* linuxCaption = nullptr;   // the Linux tools' caption where it differs
 };
 
 void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
@@ -84,7 +85,7 @@ TEST_P(Detection, CaptionCommandsCableAndStatus)
 
     Form1->CBMStatusButtonClick();
 
-    EXPECT_EQ(Form1->GroupBox2->title(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(Form1->GroupBox2->title(), test::byShapes(c.caption, c.linuxCaption));
     EXPECT_EQ(Form1->commandEnabled(QStringLiteral("CBMFormat")), c.formatEnabled);
     EXPECT_EQ(Form1->commandEnabled(QStringLiteral("win2cbm")), c.writeEnabled);
     EXPECT_EQ(Form1->TransferMode, c.transferModeAfter);
@@ -100,7 +101,7 @@ TEST_P(Detection, CaptionCommandsCableAndStatus)
 INSTANTIATE_TEST_SUITE_P(
     Drives, Detection,
     ::testing::Values(
-        DetectCase{"serial1541", {}, " 1541  Device  8 ", true, true, kSerial2, false},
+        DetectCase{"serial1541", {}, " 1541  Device  8 ", true, true, kSerial2, false, " 1540 or 1541  Device  8 "},
         DetectCase{"parallel1571Device10", {{"model", "1571"}, {"device", "10"}, {"parallel", "yes"}},
                    " 1571 (XP1541) Device 10 ", true, true, kParallel, true},
         DetectCase{"ii1541Device9", {{"model", "1541-II"}, {"device", "9"}}, " 1541-II  Device  9 ", true, true,
@@ -125,7 +126,7 @@ class NoDrive : public DriveE2E, public ::testing::WithParamInterface<NoDriveCas
 TEST_P(NoDrive, SaysSoAndStaysUsable)
 {
     Form1->CBMStatusButtonClick();   // a drive found before keeps its fields
-    ASSERT_EQ(Form1->DriveType, "1541 ");
+    ASSERT_EQ(Form1->DriveType, test::byShapes("1541 ", "1540 or 1541 "));
     Form1->ListBox2->addItem(QStringLiteral("old line"));
     Form1->DiskName2->setText(QStringLiteral("old name"));
     setDrive(GetParam().drive);
@@ -139,7 +140,7 @@ TEST_P(NoDrive, SaysSoAndStaysUsable)
     EXPECT_EQ(Form1->DialogCancelled, 1);
     EXPECT_EQ(Form1->Busy, 0);
     EXPECT_EQ(Form1->GroupBox2->title(), " no floppy disk drive detected ");
-    EXPECT_EQ(Form1->DriveType, "1541 ");
+    EXPECT_EQ(Form1->DriveType, test::byShapes("1541 ", "1540 or 1541 "));
     EXPECT_EQ(Form1->DriveNumber, " 8");
     EXPECT_EQ(Form1->ListBox2->count(), 0);
     EXPECT_TRUE(Form1->DiskName2->text().isEmpty());
@@ -214,7 +215,7 @@ TEST_P(ManualMode, TakesTheSettingsWindowsChoice)
     FormEinstellungen->ComboBoxLaufwerkTyp->setCurrentIndex(c.typeIndex);
     FormEinstellungen->ComboBoxLaufwerkNr->setCurrentIndex(c.numberIndex);
     Form1->CBMStatusButtonClick();
-    EXPECT_EQ(Form1->GroupBox2->title(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(Form1->GroupBox2->title(), test::byShapes(c.caption, c.linuxCaption));
     EXPECT_EQ(Form1->commandEnabled(QStringLiteral("CBMFormat")), c.formatEnabled);
     EXPECT_EQ(Form1->DialogCancelled, 0);
     EXPECT_EQ(Form1->Busy, 0);
@@ -249,12 +250,12 @@ TEST_F(DriveE2E, StatusLineShowsTheDriveOrTheFallback)
 {
     Form1->DriveNumber = QStringLiteral(" 8");
     Form1->ZeigeStatusClick();
-    EXPECT_EQ(Form1->StatusCBM->text(), "73, CBM DOS V2.6 1541,00,00");
+    EXPECT_EQ(Form1->StatusCBM->text(), test::statusText("73, CBM DOS V2.6 1541,00,00"));
     EXPECT_FALSE(toolsFileExists("status.tmp"));
 
     Form1->DriveNumber = QStringLiteral("12");   // no drive can answer there: nothing is printed
     Form1->ZeigeStatusClick();
-    EXPECT_EQ(Form1->StatusCBM->text(), "Status not automatically detected !");
+    EXPECT_EQ(Form1->StatusCBM->text(), QStringLiteral("Status not automatically detected !"));
     EXPECT_FALSE(toolsFileExists("status.tmp"));
 }
 
@@ -264,7 +265,7 @@ TEST_F(DriveE2E, ResetRestartsTheDriveWithoutFreezingTheWindow)
 {
     Form1->DriveNumber = QStringLiteral(" 8");
     Form1->cbmDIRClick();   // leaves the drive at "00, OK,00,00"
-    ASSERT_EQ(Form1->StatusCBM->text(), "00, OK,00,00");
+    ASSERT_EQ(Form1->StatusCBM->text(), test::statusText("00, OK,00,00"));
 
     int busyWhileHandled = -1;
     QTimer::singleShot(0, Form1, [&] { busyWhileHandled = Form1->Busy; });
@@ -272,7 +273,7 @@ TEST_F(DriveE2E, ResetRestartsTheDriveWithoutFreezingTheWindow)
 
     EXPECT_EQ(busyWhileHandled, 1) << "window messages are handled while the reset waits";
     EXPECT_EQ(Form1->Busy, 0);
-    EXPECT_EQ(Form1->StatusCBM->text(), "73, CBM DOS V2.6 1541,00,00");
+    EXPECT_EQ(Form1->StatusCBM->text(), test::statusText("73, CBM DOS V2.6 1541,00,00"));
     EXPECT_FALSE(Form1->StaticTextKill->isVisibleTo(Form1));
     EXPECT_EQ(Form1->StaticTextKill->text(), "Prozesse werden gestoppt. Bitte Warten...");
     EXPECT_EQ(Form1->ProgressBarHintergrund->y(), 144);
@@ -285,9 +286,9 @@ TEST_F(DriveE2E, TheResetButtonResetsTheDrive)
 {
     Form1->DriveNumber = QStringLiteral(" 8");
     Form1->cbmDIRClick();
-    ASSERT_EQ(Form1->StatusCBM->text(), "00, OK,00,00");
+    ASSERT_EQ(Form1->StatusCBM->text(), test::statusText("00, OK,00,00"));
     QTest::mouseClick(Form1->SpeedButtonReset, Qt::LeftButton);
-    EXPECT_EQ(Form1->StatusCBM->text(), "73, CBM DOS V2.6 1541,00,00");
+    EXPECT_EQ(Form1->StatusCBM->text(), test::statusText("73, CBM DOS V2.6 1541,00,00"));
 }
 
 TEST_F(DriveE2E, ClosingWhileTheResetRunsIsRefusedUntilItHasEnded)
@@ -315,7 +316,7 @@ TEST_F(DriveE2E, ClosingWhileTheResetRunsIsRefusedUntilItHasEnded)
     EXPECT_TRUE(visibleAfterClose);
     EXPECT_TRUE(QFile::exists(workingCopy)) << "the working copy stays while the tools run";
     EXPECT_FALSE(QFile::exists(settings)) << "the settings are written when the window really closes";
-    EXPECT_EQ(Form1->StatusCBM->text(), "73, CBM DOS V2.6 1541,00,00") << "the reset ran to its end";
+    EXPECT_EQ(Form1->StatusCBM->text(), test::statusText("73, CBM DOS V2.6 1541,00,00")) << "the reset ran to its end";
 
     Form1->close();   // now nothing runs: the window closes as usual
     EXPECT_FALSE(Form1->isVisible());
@@ -328,7 +329,7 @@ TEST_F(DriveE2E, ResetWhileBusyDoesNothing)
     Form1->Busy = 1;
     Form1->StatusCBM->setText(QStringLiteral("unchanged"));
     Form1->SpeedButtonResetClick();
-    EXPECT_EQ(Form1->StatusCBM->text(), "unchanged");
+    EXPECT_EQ(Form1->StatusCBM->text(), QStringLiteral("unchanged"));
     EXPECT_EQ(Form1->Busy, 1);
     EXPECT_FALSE(toolsFileExists("doit.bat"));
 }
@@ -372,7 +373,7 @@ TEST_P(Directory, ListedIntoTheRightPane)
     EXPECT_EQ(Form1->ProgressBar2->value(), 0);
     EXPECT_EQ(Form1->RightHoldsImage, "nein");
     EXPECT_EQ(Form1->Busy, 0);
-    EXPECT_EQ(Form1->StatusCBM->text(), "00, OK,00,00");
+    EXPECT_EQ(Form1->StatusCBM->text(), test::statusText("00, OK,00,00"));
     for (const char* name : {"Floppy1", "win2cbm", "cbm2win", "ImportPRGCBM", "CBMFormat", "SendePRGanCBMLaufwerk1"})
         EXPECT_TRUE(Form1->commandEnabled(QString::fromLatin1(name))) << name;
     EXPECT_TRUE(Form1->findItem(QStringLiteral("Lschen2"))->isVisible());

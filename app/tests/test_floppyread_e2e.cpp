@@ -174,7 +174,7 @@ TEST_F(FloppyReadE2E, OpenCbmReadsA1541DiskIntoANewD64ThatSaveAsWrites)
     expectFilesOf(kFiles);
     EXPECT_EQ(QFileInfo(tools.path("temp.d64")).size(), 174848);
     expectIdle();
-    EXPECT_EQ(Form1->StatusCBM->text(), "00, OK,00,00");
+    EXPECT_EQ(Form1->StatusCBM->text(), test::statusText("00, OK,00,00"));
 
     prompts.expect(ExpectFile{tools.programFolder() + QStringLiteral("/copy.d64"), FileDialogKind::Save});
     Form1->Imagespeichernunter1Click();
@@ -222,7 +222,7 @@ TEST_F(FloppyReadE2E, NibtoolsReadsG64AndD64)
         expectNewImage(g64 ? "g64" : "d64");
         expectFilesOf(kFiles);
         EXPECT_EQ(FormNibtoolsOptionen->NibOptions, " -D8");
-        EXPECT_EQ(Form1->StatusCBM->text(), "00, OK,00,00");
+        EXPECT_EQ(Form1->StatusCBM->text(), test::statusText("00, OK,00,00"));
         expectIdle();
     }
 }

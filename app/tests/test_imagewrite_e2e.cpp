@@ -341,7 +341,7 @@ TEST_F(ImageWriteE2E, G64ByNibtools)
     EXPECT_EQ(bytes("temp.d64"), workingCopy);
     ASSERT_TRUE(FormTextEditor->isVisible());
     EXPECT_TRUE(FormTextEditor->Memo1->toPlainText().contains("35 tracks written."));
-    EXPECT_EQ(Form1->StatusCBM->text(), "00, OK,00,00");
+    EXPECT_EQ(Form1->StatusCBM->text(), test::statusText("00, OK,00,00"));
     expectFinishedCleanly();
 }
 
@@ -497,7 +497,7 @@ TEST_F(ImageWriteE2E, AbortMidWriteEndsTheToolAndResetsTheDrive)
     EXPECT_EQ(Form1->Pfadangabe2->text(), "USER ABORT");
     EXPECT_EQ(Form1->Pfadangabe->text(), tools.path("mine.d64"));
     EXPECT_EQ(findProcess(QStringLiteral("d64copy.exe")), 0);
-    EXPECT_TRUE(Form1->StatusCBM->text().contains("CBM DOS")) << Form1->StatusCBM->text().toStdString();
+    EXPECT_TRUE(Form1->StatusCBM->text().contains("CBM DOS", Qt::CaseInsensitive)) << Form1->StatusCBM->text().toStdString();
     EXPECT_EQ(disk(), before);
     EXPECT_EQ(bytes("temp.d64"), workingCopy);
     EXPECT_EQ(leftovers(), QStringList{});

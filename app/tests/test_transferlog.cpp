@@ -85,6 +85,50 @@ TEST(TransferLogCheck, ErrorQuestionPutsFourErrorsOnALine)
               "Fehler beim erstellen des Images!\n\r\n\rx        \n\r\n\rSoll Logdatei angezeigt werden?");
 }
 
+// The Linux builds of d64copy and nibtools: a warning on every new image is
+// no failure, their own failure texts are.
+TEST(TransferLogCheck, LinuxToolsJudged)
+{
+    const QStringList banner{"nibread - Commodore 1541/1571 disk image nibbler", "(C) (author line)",
+                             "(project address line)", "Built Nov 30 2024 11:06:59", "* Use Device 8", ""};
+    struct Case {
+        const char* title;
+        Tool tool;
+        QStringList log;
+        QStringList errors;
+        bool toolErrors, refused, noCable, stops;
+    } const cases[] = {
+        {"clean d64copy read", Tool::OpenCbm, {"", "42 blocks copied."},
+         {"[Warning] growing image file to 683 blocks"}, false, false, false, false},
+        {"d64copy refused the 1570", Tool::OpenCbm, {""}, {"[Fatal] .d71 transfer requires a 1571 drive"}, true,
+         false, false, false},
+        {"nibread without cable", Tool::Nibtools,
+         QStringList(banner) << "Drive Version: 73, CBM DOS V2.6 1541,00,00" << "Drive type: 1541" << "Bumping..."
+                             << "Initializing" << "Starting custom drive code...Started!"
+                             << "Failed port transfer test. Check cabling.",
+         {}, false, false, true, true},
+        {"nibread usage", Tool::Nibtools,
+         QStringList(banner.mid(0, 5)) << "usage: nibread [options] <filename>" << "" << " -D[n]: Use drive #[n]", {},
+         false, true, false, true},
+        {"nibwrite could not start", Tool::Nibtools,
+         QStringList(banner) << "Reading D64 file..." << "Using device #8" << "Drive Version: 99 DRIVER ERROR,01,00\r"
+                             << "Driver error.  Non-existent device or other problem..."
+                             << "Floppy drive initialization failed",
+         {}, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        const Check got = check(c.tool, c.log, c.tool == Tool::OpenCbm ? std::optional<QStringList>(c.errors)
+                                                                         : std::nullopt);
+        EXPECT_EQ(got.toolErrors, c.toolErrors) << c.title;
+        EXPECT_EQ(got.refused, c.refused) << c.title;
+        EXPECT_EQ(got.noCable, c.noCable) << c.title;
+        EXPECT_EQ(got.stops(), c.stops) << c.title;
+    }
+    ScriptedPrompter prompts;
+    prompts.expect(ExpectMessage{"Floppy drive initialization failed", PromptAnswer::Ok, "Diskferry"});
+    EXPECT_TRUE(report(check(Tool::Nibtools, cases[4].log, std::nullopt), "us").failed);
+}
+
 TEST(TransferLogReport, MessagesInTheirOrder)
 {
     {

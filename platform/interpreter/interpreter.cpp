@@ -8,7 +8,9 @@
 #include "platform/process.h"
 #include "platform/winnames.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -180,10 +182,36 @@ int Interpreter::echo(std::string_view rest, Streams streams)
     return 0;
 }
 
+namespace {
+
+// The drive tools come from where the program's choice says when
+// DISKFERRY_DRIVE_TOOLS names a folder or "PATH": the ones in the tools
+// folder stand in for a drive only while nothing else is chosen.
+std::string programPath(const std::string& name)
+{
+    static const char* const kDriveTools[] = {"cbmctrl", "cbmcopy", "d64copy", "cbmforng",
+                                              "cbmformat", "nibread", "nibwrite", "nibconv"};
+    const char* chosen = std::getenv("DISKFERRY_DRIVE_TOOLS");
+    if (!chosen || !*chosen)
+        return pf::findProgram(name, ".");
+    std::string base = name;
+    for (char& c : base)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".exe") == 0)
+        base.resize(base.size() - 4);
+    for (const char* tool : kDriveTools)
+        if (base == tool)
+            // "/dev/null" holds no program: the search goes straight on to the PATH.
+            return pf::findProgram(base, std::string(chosen) == "PATH" ? "/dev/null" : chosen);
+    return pf::findProgram(name, ".");
+}
+
+}   // namespace
+
 int Interpreter::runProgram(std::string_view command, Streams streams)
 {
     auto args = pf::splitArguments(pf::fromAnsi(command));
-    const std::string path = pf::findProgram(args.front(), ".");
+    const std::string path = programPath(args.front());
     if (path.empty()) {
         writeText(streams.err, "'" + pf::toAnsi(args.front()) + std::string(msg::kNotRecognised));
         return 9009;

@@ -277,3 +277,44 @@ TEST(Interpreter, AbortDuringAToolFreesTheScriptAtOnceAndSkipsTheMarker)
 }
 
 } // namespace
+
+// The drive tools in the tools folder stand in for a real drive; once the
+// program names where the installed ones are, those run, whatever lies in
+// the current folder.
+TEST(Interpreter, DriveToolsComeFromTheChosenPlace)
+{
+    TempFolder installed;
+    installed.write("cbmctrl", "#!/bin/sh\necho installed > which.txt\n", true);
+    TempFolder folder;
+    folder.write("cbmctrl", "#!/bin/sh\necho stand-in > which.txt\n", true);
+    folder.write("other", "#!/bin/sh\necho here > other.txt\n", true);
+    struct Case {
+        const char* chosen;   // nullptr: nothing chosen
+        const char* expected;
+    } const cases[] = {{nullptr, "stand-in\n"}, {"", "stand-in\n"}, {"folder", "installed\n"}};
+    for (const Case& c : cases) {
+        if (c.chosen)
+            ::setenv("DISKFERRY_DRIVE_TOOLS", *c.chosen ? installed.path().c_str() : "", 1);
+        else
+            ::unsetenv("DISKFERRY_DRIVE_TOOLS");
+        runToEnd({DFCMD_PATH, "/c cbmctrl detect"});
+        EXPECT_EQ(folder.read("which.txt").value_or("<missing>"), c.expected) << (c.chosen ? c.chosen : "none");
+        // the other programs still come from the current folder
+        runToEnd({DFCMD_PATH, "/c other"});
+        EXPECT_EQ(folder.read("other.txt").value_or("<missing>"), "here\n");
+    }
+    // "PATH": an installed tool the PATH does not hold is not found, and the
+    // stand-in does not run in its place.
+    ::setenv("DISKFERRY_DRIVE_TOOLS", "PATH", 1);
+    folder.write("which.txt", "none\n");
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", installed.path().c_str(), 1);
+    runToEnd({DFCMD_PATH, "/c cbmctrl detect"});
+    EXPECT_EQ(folder.read("which.txt").value_or("<missing>"), "installed\n");
+    ::setenv("PATH", "/nonexistent", 1);
+    folder.write("which.txt", "none\n");
+    runToEnd({DFCMD_PATH, "/c cbmctrl detect"});
+    EXPECT_EQ(folder.read("which.txt").value_or("<missing>"), "none\n");
+    ::setenv("PATH", path.c_str(), 1);
+    ::unsetenv("DISKFERRY_DRIVE_TOOLS");
+}

@@ -49,9 +49,18 @@ int nibconvMain(vdrive::ToolContext &tool)
         return usage(tool, "nibconv FILE.nib FILE.g64|FILE.d64");
     const auto bytes = vdrive::readBinaryFile(vdrive::inWorkFolder(tool, tool.args[0]));
     const auto nib = bytes ? parseNib(*bytes) : std::nullopt;
+    // The Linux nibconv also takes a G64 (that build has no g2d).
+    if (!nib && tool.drive.settings().linuxShapes() &&
+        vdrive::lowerCase(std::filesystem::path(tool.args[0]).extension().string()) == ".g64")
+        return g2dMain(tool);
     if (!nib) {
         tool.err << tool.args[0] << ": no NIB file\n";
         return 1;
+    }
+    // The Linux nibconv asks before it overwrites; from a script no one answers.
+    if (tool.drive.settings().linuxShapes() && std::filesystem::exists(vdrive::inWorkFolder(tool, tool.args[1]))) {
+        tool.out << tool.args[1] << " exists. Overwrite? (y/N) \n";
+        return 0;
     }
     return saveAs(tool, decodeNib(*nib), tool.args[1]);
 }

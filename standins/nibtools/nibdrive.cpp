@@ -5,6 +5,7 @@
 #include "nibfile.h"
 #include "niblog.h"
 #include "nibtools.h"
+#include "textutil.h"
 #include "transfer.h"
 
 #include <cbmdisk/gcr.h>
@@ -43,6 +44,46 @@ std::optional<int> prepare(vdrive::ToolContext &tool, const char *name, const st
         return 1;
     }
     return std::nullopt;
+}
+
+// The same start as the nibtools builds for Linux print it: the banner, the
+// usage for a letter they do not know, the driver's error without a drive,
+// the port test.
+std::optional<int> prepareLinux(vdrive::ToolContext &tool, NibTool which, const NibOptions &o,
+                                const std::string &file)
+{
+    printLinuxBanner(tool.out, which, o);
+    if (!o.problem.empty() || (which == NibTool::Read && file.empty() && !o.portTestOnly)) {
+        printLinuxUsage(tool.out, which);
+        return 1;
+    }
+    const auto &drive = tool.drive;
+    if (which == NibTool::Write && !file.empty())
+        tool.out << "Reading " << vdrive::upperCase(std::filesystem::path(file).extension().string().substr(1))
+                 << " file...\nUsing device #" << o.device << "\n";
+    if (!drive.answers(o.device)) {
+        printLinuxNoDrive(tool.out, which);
+        return 1;
+    }
+    if (!printLinuxDriveStart(tool.out, drive.model().name, drive.model().dosVersion, drive.settings().parallel))
+        return 1;
+    if (o.portTestOnly)
+        return 0;
+    if (drive.model().is1581) {
+        tool.out << "The 1581 is not supported.\n";
+        return 1;
+    }
+    return std::nullopt;
+}
+
+// The Linux tools ask before they overwrite a file; run from a script there
+// is no one to answer, and nothing is done.
+bool refusesToOverwrite(vdrive::ToolContext &tool, const std::string &file)
+{
+    if (!tool.drive.settings().linuxShapes() || !std::filesystem::exists(vdrive::inWorkFolder(tool, file)))
+        return false;
+    tool.out << file << " exists. Overwrite? (y/N) \n";
+    return true;
 }
 
 // Time a real drive needs for a track with nibtools (a few revolutions).
@@ -84,14 +125,29 @@ std::optional<cbm::DiskImage> loadWritableImage(const std::string &path, std::st
 
 int nibreadMain(vdrive::ToolContext &tool)
 {
-    const NibOptions o = parseNibOptions(tool.args);
+    const bool linuxShapes = tool.drive.settings().linuxShapes();
+    const NibOptions o = linuxShapes ? parseLinuxNibOptions(tool.args, NibTool::Read) : parseNibOptions(tool.args);
     if (o.version) {
         tool.out << "nibread 0.4.2 (Diskferry virtual drive)\n";
         return 0;
     }
     const std::string file = o.files.empty() ? std::string() : o.files.back();
-    if (const auto stop = prepare(tool, "nibread", "read a disk into a NIB file", o, file))
+    if (linuxShapes) {
+        if (const auto stop = prepareLinux(tool, NibTool::Read, o, file))
+            return *stop;
+        if (refusesToOverwrite(tool, file))
+            return 0;
+        // nibread keeps a log of its own beside the NIB file, named after it.
+        std::string own = file;
+        const auto dot = own.rfind('.');
+        own = (dot == std::string::npos ? own : own.substr(0, dot)) + ".log";
+        std::string args;
+        for (const auto &arg : tool.args)
+            args += arg + " ";
+        vdrive::writeFileAtomically(vdrive::inWorkFolder(tool, own), "nibread (Diskferry virtual drive)\n'" + args + "'\n");
+    } else if (const auto stop = prepare(tool, "nibread", "read a disk into a NIB file", o, file)) {
         return *stop;
+    }
     if (file.empty()) {
         tool.out << "No output file given.\n";
         return 1;
@@ -135,7 +191,8 @@ int nibreadMain(vdrive::ToolContext &tool)
 
 int nibwriteMain(vdrive::ToolContext &tool)
 {
-    const NibOptions o = parseNibOptions(tool.args);
+    const bool linuxShapes = tool.drive.settings().linuxShapes();
+    const NibOptions o = linuxShapes ? parseLinuxNibOptions(tool.args, NibTool::Write) : parseNibOptions(tool.args);
     if (o.version) {
         tool.out << "nibwrite 0.4.2 (Diskferry virtual drive)\n";
         return 0;
@@ -152,9 +209,14 @@ int nibwriteMain(vdrive::ToolContext &tool)
             return 1;
         }
     }
-    if (const auto stop = prepare(tool, "nibwrite", o.unformat && file.empty() ? "unformat a disk" : "write a disk image",
-                                  o, file))
+    if (linuxShapes) {
+        if (const auto stop = prepareLinux(tool, NibTool::Write, o, file))
+            return *stop;
+    } else if (const auto stop = prepare(tool, "nibwrite",
+                                         o.unformat && file.empty() ? "unformat a disk" : "write a disk image", o,
+                                         file)) {
         return *stop;
+    }
     if (file.empty()) {
         if (!o.unformat) {
             tool.out << "No input file given.\n";

@@ -24,4 +24,19 @@ void printRefusal(std::ostream &out, const char *tool, const std::string &option
 // as short as a refusal, so the program calls it refused.
 void printRefusedImage(std::ostream &out, const char *tool, const std::string &file, const std::string &reason);
 
+// --- The logs of the nibtools builds for Linux
+
+constexpr const char *kLinuxPortTestFailed = "Failed port transfer test. Check cabling.";
+
+// The banner, one "* ..." line per option taken, an empty line.
+void printLinuxBanner(std::ostream &out, NibTool tool, const NibOptions &options);
+// "usage: nibread [options] <filename>" and the first lines of its help.
+void printLinuxUsage(std::ostream &out, NibTool tool);
+// The drive's start: its version and type, the bump, the drive code, the port
+// test; false when the port test failed.
+bool printLinuxDriveStart(std::ostream &out, const std::string &model, const std::string &dosVersion,
+                          bool parallelCable);
+// No drive answers: the driver's error and the tool's own last words.
+void printLinuxNoDrive(std::ostream &out, NibTool tool);
+
 }  // namespace nibtools

@@ -2,6 +2,7 @@
 
 #include "textutil.h"
 
+#include <algorithm>
 #include <map>
 
 namespace nibtools {
@@ -73,6 +74,59 @@ NibOptions parseNibOptions(const std::vector<std::string> &args)
     }
     if (o.problem.empty() && o.startTrack > o.endTrack)
         o.problem = "-S" + std::to_string(o.startTrack) + " -E" + std::to_string(o.endTrack);
+    return o;
+}
+
+NibOptions parseLinuxNibOptions(const std::vector<std::string> &args, NibTool tool)
+{
+    NibOptions o;
+    const bool reading = tool == NibTool::Read;
+    // Letters that take a number, and those that switch something (both tools).
+    const std::string numbers = reading ? "DSEGe" : "DSEGTzI";
+    const std::string switches = reading ? "hIdkVmnijxyzAPv$" : "tfcrg0uwhVMmoBPRAvi$";
+    for (const auto &arg : args) {
+        if (arg.size() < 2 || arg[0] != '-') {
+            o.files.push_back(arg);
+            continue;
+        }
+        const char letter = arg[1];
+        const std::string rest = arg.substr(2);
+        const auto n = vdrive::parseInt(rest);
+        if (reading && letter == 's')
+            continue;  // read and dropped by nibread
+        if (letter == 'a' || letter == 'p') {
+            (letter == 'a' ? o.alignment : o.protection) = rest;
+        } else if (numbers.find(letter) != std::string::npos && !(letter == 'I' && !reading)) {
+            if (!n) {
+                if (o.problem.empty())
+                    o.problem = arg;
+                continue;
+            }
+            switch (letter) {
+            case 'D': o.device = *n; break;
+            case 'S': o.startTrack = *n; break;
+            case 'E': o.endTrack = std::min(*n, 41); break;
+            case 'G': o.gapMatch = *n; break;
+            case 'e': o.retries = *n; break;
+            case 'T': o.skewMs = *n; break;
+            default: break;
+            }
+        } else if (switches.find(letter) != std::string::npos || (!reading && letter == 'I')) {
+            if (reading && letter == 'h')
+                o.halfTracks = true;
+            if (reading && letter == 'I')
+                o.interactive = true;
+            if (!reading && (letter == 'u' || letter == 'w'))
+                o.unformat = true;
+            if (!reading && letter == 't')
+                o.trackAlignment = true;
+            o.flags.push_back(arg);
+        } else if (reading && letter == 't') {
+            o.portTestOnly = true;
+        } else if (o.problem.empty()) {
+            o.problem = arg;
+        }
+    }
     return o;
 }
 

@@ -3,6 +3,7 @@
 //   cbmcopy -w [--transfer=MODE] DEVICE FILE...   write PC files onto the disk
 // The standard error carries the report the program reads: line 1 the transfer
 // mode, line 2 the drive, line 3 the outcome of opening the first file.
+#include "cbmcopylinux.h"
 #include "floppy.h"
 #include "shapes.h"
 #include "textutil.h"
@@ -188,6 +189,8 @@ CopyOutcome copyFiles(ToolContext &tool, const CopyRequest &r, vdrive::TransferM
 
 int cbmcopyMain(ToolContext &tool)
 {
+    if (tool.drive.settings().linuxShapes())
+        return cbmcopyLinux(tool);
     const CopyRequest r = parseRequest(tool.args);
     if (r.version) {
         tool.out << versionText("cbmcopy") << "\n";

@@ -7,6 +7,7 @@
 
 #include <cbmdisk/petscii.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 
@@ -38,23 +39,44 @@ std::optional<int> answeringDevice(ToolContext &tool, std::size_t argIndex)
     return device;
 }
 
+bool linuxShapes(const ToolContext &tool) { return tool.drive.settings().linuxShapes(); }
+
+// Without a drive on the cable the Linux tools cannot open the bus at all.
+int noBus(ToolContext &tool)
+{
+    tool.err << "cbm_driver_open: No such device or address\n";
+    return 1;
+}
+
 int detect(ToolContext &tool)
 {
     tool.drive.pace(0.5);
-    if (!tool.drive.settings().connected) {
+    const auto &s = tool.drive.settings();
+    if (linuxShapes(tool)) {
+        // "detect [first [last]]": devices 8 to 30 unless given.
+        const int first = tool.args.size() > 1 ? parseDevice(tool.args[1]).value_or(8) : 8;
+        const int last = tool.args.size() > 2 ? vdrive::parseInt(tool.args[2]).value_or(30) : 30;
+        if (!s.connected || s.device < first || s.device > last)
+            return 1;
+        tool.out << linuxDetectLine(s.device, s.model, s.parallel) << "\n";
+        return 0;
+    }
+    if (!s.connected) {
         tool.err << "cbmctrl: no drive found\n";
         return 1;
     }
-    const auto &s = tool.drive.settings();
     tool.out << detectLine(s.device, s.model, s.parallel) << "\n";
     return 0;
 }
 
 int status(ToolContext &tool)
 {
+    if (linuxShapes(tool) && !tool.drive.settings().connected)
+        return noBus(tool);
     if (!answeringDevice(tool, 1))
         return 1;
-    tool.out << tool.drive.takeStatusLine() << "\n";
+    const std::string line = tool.drive.takeStatusLine();
+    tool.out << (linuxShapes(tool) ? linuxStatusText(line) : line) << "\n";
     return 0;
 }
 
@@ -78,11 +100,13 @@ int dir(ToolContext &tool)
     tool.drive.pace(0.8 * (2 + double(directory.entries.size()) / 8));
     if (isError(result)) {
         // Without a readable directory the drive answers with its status only.
-        tool.out << statusLine(result) << "\n";
+        tool.out << (linuxShapes(tool) ? linuxStatusText(statusLine(result)) : statusLine(result)) << "\n";
         tool.drive.setStatus(result);
-        return 1;
+        return linuxShapes(tool) ? 0 : 1;
     }
-    for (const auto &line : directoryLines(directory, statusLine(DosStatus::ok())))
+    const auto lines = linuxShapes(tool) ? linuxDirectoryLines(directory, statusLine(DosStatus::ok()))
+                                         : directoryLines(directory, statusLine(DosStatus::ok()));
+    for (const auto &line : lines)
         tool.out << line << "\n";
     tool.drive.setStatus(DosStatus::ok());
     return 0;
@@ -158,14 +182,64 @@ std::string scriptBytes(const std::string &utf8)
     return bytes;
 }
 
+// "command -e": "%XX" is the byte XX, "%%" a "%"; nothing when an escape is broken.
+std::optional<std::string> unescaped(const std::string &text)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            bytes += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '%') {
+            bytes += '%';
+            ++i;
+            continue;
+        }
+        if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
+            return std::nullopt;
+        bytes += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+    }
+    return bytes;
+}
+
+// The Linux cbmctrl: "command [-e] DEVICE CMDSTR": one argument, its bytes sent
+// as they are (no conversion from UTF-8), "%XX" escapes with -e.
+std::optional<std::string> linuxCommandText(ToolContext &tool, std::size_t &deviceArg)
+{
+    const bool extended = tool.args.size() > 1 && (tool.args[1] == "-e" || tool.args[1] == "--extended");
+    deviceArg = extended ? 2 : 1;
+    const std::size_t at = deviceArg + 1;
+    const std::string text = at < tool.args.size() ? tool.args[at] : std::string();
+    if (!extended)
+        return text;
+    const auto bytes = unescaped(text);
+    if (!bytes)
+        tool.err << "Not enough digits for hex value given\n";
+    return bytes;
+}
+
 int command(ToolContext &tool)
 {
-    if (!answeringDevice(tool, 1))
-        return 1;
+    std::size_t deviceArg = 1;
     std::string text;
-    for (std::size_t i = 2; i < tool.args.size(); ++i)
-        text += (i > 2 ? " " : "") + scriptBytes(tool.args[i]);
-    text = vdrive::trim(text);
+    if (linuxShapes(tool)) {
+        if (!tool.drive.settings().connected)
+            return noBus(tool);
+        const auto bytes = linuxCommandText(tool, deviceArg);
+        if (!bytes)
+            return 1;
+        text = *bytes;
+    }
+    if (!answeringDevice(tool, deviceArg))
+        return 1;
+    if (!linuxShapes(tool)) {
+        for (std::size_t i = 2; i < tool.args.size(); ++i)
+            text += (i > 2 ? " " : "") + scriptBytes(tool.args[i]);
+        text = vdrive::trim(text);
+    }
     tool.drive.pace(0.5);
     DosStatus result;
     auto floppy = vdrive::Floppy::insert(tool.drive, result);
@@ -178,7 +252,8 @@ int command(ToolContext &tool)
         }
     }
     tool.drive.setStatus(result);
-    return isError(result) ? 1 : 0;
+    // The Linux cbmctrl does not read the answer: the command was sent.
+    return isError(result) && !linuxShapes(tool) ? 1 : 0;
 }
 
 int version(ToolContext &tool)

@@ -100,12 +100,18 @@ std::string trackProgress(int track, const std::string &marks)
 class WholeDiskCopy {
 public:
     WholeDiskCopy(ToolContext &tool, const WholeDiskRequest &r, vdrive::TransferMode mode)
-        : tool_(tool), request_(r), mode_(mode) {}
+        : tool_(tool), request_(r), mode_(mode), linux_(tool.drive.settings().linuxShapes()) {}
 
     // Both directions end the same way: the summary on standard output, the
-    // errors (or an empty line) on standard error.
+    // errors (or an empty line) on standard error. The Linux d64copy reports
+    // its errors as they come and ends with 0 after any transfer that ran.
     int finish(int blocks)
     {
+        if (linux_) {
+            tool_.out << "\n" << blocks << " blocks copied.\n";
+            tool_.drive.setStatus(errors_.empty() ? DosStatus::ok() : lastError_);
+            return 0;
+        }
         tool_.out << blocks << " blocks copied, " << errorBlocks_ << " errors.\n";
         if (errors_.empty())
             tool_.err << "\n";
@@ -128,8 +134,13 @@ public:
         cbm::DiskImage image(format);
         const auto &geometry = image.geometry();
         header("reading drive " + std::to_string(device) + " -> " + imageFile, end);
+        // A new image file is made as large as the disk first.
+        if (linux_)
+            tool_.err << "[Warning] growing image file to " << image.geometry().totalSectors() << " blocks\n";
         int blocks = 0;
-        for (int track = request_.startTrack; track <= std::min(end, geometry.tracks()); ++track) {
+        const int last = std::min(end, geometry.tracks());
+        startProgress(geometry, last);
+        for (int track = request_.startTrack; track <= last; ++track) {
             std::string marks;
             for (int sector = 0; sector < geometry.sectorsIn(track); ++sector) {
                 vdrive::Bytes data;
@@ -137,14 +148,15 @@ public:
                 if (isError(s)) {
                     noteError(s);
                     marks += '?';
-                    continue;
+                } else {
+                    std::copy(data.begin(), data.end(), image.sector(track, sector).begin());
+                    marks += '*';
+                    ++blocks;
                 }
-                std::copy(data.begin(), data.end(), image.sector(track, sector).begin());
-                marks += '*';
-                ++blocks;
+                sectorDone(track, marks);
             }
             tool_.drive.pace(geometry.sectorsIn(track) * vdrive::secondsPerBlock(mode_, request_.warp));
-            tool_.out << trackProgress(track, marks) << "\n";
+            trackDone(track, marks);
         }
         try {
             image.save(inWorkFolder(tool_, imageFile));
@@ -175,23 +187,25 @@ public:
         header("writing " + imageFile + " -> drive " + std::to_string(device), end);
         floppy->reshape(source->format());
         int blocks = 0;
+        startProgress(geometry, end);
         for (int track = request_.startTrack; track <= end; ++track) {
             std::string marks;
             for (int sector = 0; sector < geometry.sectorsIn(track); ++sector) {
                 // A sector is written behind its header; on a track the drive cannot
                 // read it finds none, and the sector stays as it was.
                 if (tool_.drive.trackUnreadable(track)) {
-                    noteError(DosStatus::at(DosCode::NoSync, track, sector));
+                    noteError(DosStatus::at(DosCode::NoSync, track, sector), "write");
                     marks += '?';
-                    continue;
+                } else {
+                    const auto data = source->sector(track, sector);
+                    floppy->writeSector(track, sector, vdrive::Bytes(data.begin(), data.end()));
+                    marks += '*';
+                    ++blocks;
                 }
-                const auto data = source->sector(track, sector);
-                floppy->writeSector(track, sector, vdrive::Bytes(data.begin(), data.end()));
-                marks += '*';
-                ++blocks;
+                sectorDone(track, marks);
             }
             tool_.drive.pace(geometry.sectorsIn(track) * vdrive::secondsPerBlock(mode_, request_.warp));
-            tool_.out << trackProgress(track, marks) << "\n";
+            trackDone(track, marks);
         }
         const DosStatus saved = floppy->save();
         if (isError(saved))
@@ -220,17 +234,59 @@ private:
         return {};
     }
 
+    // The Linux d64copy's progress: one frame per sector after a carriage
+    // return, the track's map when the next track begins.
+    void startProgress(const cbm::Geometry &geometry, int last)
+    {
+        total_ = 0;
+        for (int track = request_.startTrack; track <= last; ++track)
+            total_ += geometry.sectorsIn(track);
+        done_ = 0;
+    }
+
+    void sectorDone(int track, const std::string &marks)
+    {
+        if (!linux_)
+            return;
+        ++done_;
+        char frame[96];
+        std::snprintf(frame, sizeof frame, "\r%2d: %-24s%3d%%  %4d/%d", track, marks.c_str(),
+                      total_ ? 100 * done_ / total_ : 100, done_, total_);
+        tool_.out << frame;
+    }
+
+    void trackDone(int track, const std::string &marks)
+    {
+        if (!linux_) {
+            tool_.out << trackProgress(track, marks) << "\n";
+            return;
+        }
+        char frame[96];
+        std::snprintf(frame, sizeof frame, "\r%2d: %-24s               \n", track, marks.c_str());
+        tool_.out << frame;
+    }
+
     void header(const std::string &what, int end)
     {
+        if (linux_)
+            return;
         tool_.out << "d64copy: " << what << "\n"
                   << "transfer " << vdrive::transferModeName(mode_) << ", warp " << (request_.warp ? "on" : "off")
                   << ", tracks " << request_.startTrack << "-" << end << (request_.twoSided ? ", two sides" : "") << "\n";
     }
 
-    void noteError(const DosStatus &s)
+    void noteError(const DosStatus &s, const char *what = "read")
     {
         ++errorBlocks_;
         lastError_ = s;
+        if (linux_) {
+            char line[64];
+            std::snprintf(line, sizeof line, "[Warning] %s error: %02x/%02x: %d", what, s.track, s.sector,
+                          int(s.code));
+            tool_.err << line << "\n";
+            errors_.push_back(line);
+            return;
+        }
         // One line per track: the status of its first bad sector.
         if (s.track != lastErrorTrack_)
             errors_.push_back("[Warning] track " + std::to_string(s.track) + ": " + statusLine(s));
@@ -244,6 +300,9 @@ private:
     int errorBlocks_ = 0;
     int lastErrorTrack_ = 0;
     DosStatus lastError_;
+    bool linux_ = false;
+    int total_ = 0;
+    int done_ = 0;
 };
 
 }  // namespace
@@ -265,6 +324,15 @@ int d64copyMain(ToolContext &tool)
     WholeDiskCopy copy(tool, r, mode);
     const auto sourceDevice = parseDevice(r.operands[0]);
     const int device = sourceDevice ? *sourceDevice : parseDevice(r.operands[1]).value_or(-1);
+    if (tool.drive.settings().linuxShapes()) {
+        // The Linux d64copy's own words; it takes both sides only from a 1571.
+        if (!tool.drive.answers(device))
+            return copy.fatal("could not identify device", DosStatus::ok());
+        if (tool.drive.model().is1581)
+            return copy.fatal("1581 drives are not supported", DosStatus::ok());
+        if (r.twoSided && std::string(tool.drive.model().name) != "1571")
+            return copy.fatal(".d71 transfer requires a 1571 drive", DosStatus::ok());
+    }
     if (!tool.drive.answers(device))
         return copy.fatal("no drive answers at device " + std::to_string(device), DosStatus::ok());
     if (tool.drive.model().is1581)

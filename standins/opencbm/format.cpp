@@ -7,6 +7,7 @@
 #include "textutil.h"
 #include "tool.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace opencbm {
@@ -134,6 +135,63 @@ std::string optionText(const FormatRequest &r)
     return text.empty() ? " none" : text;
 }
 
+// The Linux cbmforng: "NAME,ID" with exactly one comma and a two-character
+// ID, else nothing is done and the reason goes to standard error; the log is
+// its table of attempts (one row per try, the verify result at column 55).
+int formatLinux(ToolContext &tool, const FormatRequest &r)
+{
+    const std::string &text = r.nameAndId;
+    const auto comma = text.find(',');
+    if (comma != std::string::npos && text.find(',', comma + 1) != std::string::npos) {
+        tool.err << "More than one `,' in disk name\n";
+        return 1;
+    }
+    if (comma == std::string::npos || text.size() - comma != 3) {
+        tool.err << "Missing `,' in disk name or ID field not equal to two characters\n";
+        return 1;
+    }
+    if (const DosStatus medium = vdrive::checkMedium(tool.drive); isError(medium)) {
+        tool.drive.setStatus(medium);
+        return 1;
+    }
+    const std::string name = text.substr(0, std::min<std::size_t>(comma, 16));
+    const std::string id = text.substr(comma + 1);
+    const cbm::DiskFormat format = r.extended ? cbm::DiskFormat::D64_40 : cbm::DiskFormat::D64;
+    DosStatus result = formatDisk(tool.drive, format, vdrive::lowerCase(name), vdrive::lowerCase(id));
+    tool.drive.setStatus(result);
+    if (isError(result))
+        return 1;
+    tool.drive.pace(r.clear ? 28 : 17);
+    tool.out << "Track|Retry|sctrs|slctd|| GAP |modulo |modulo|tail| Verify  | RPM  |\n"
+                "     |     |     | GAP ||adjst|complmt| dvsr |GAP |         |      |\n"
+                "-----+-----+-----+-----++-----+-------+------+----+---------+------+\n";
+    const auto geometry = cbm::Geometry::of(format);
+    for (int track = 1; track <= geometry.tracks(); ++track) {
+        // A track the drive cannot read fails every verify, retries included.
+        const bool fails = r.verify && tool.drive.trackUnreadable(track);
+        const int attempts = fails ? 1 + r.retries : 1;
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            const char *verify = !r.verify ? "   ./.   " : fails ? "vrfy fail" : "   OK    ";
+            char row[96];
+            std::snprintf(row, sizeof row, " %3d | ", track);
+            tool.out << row;
+            if (attempt > 0)
+                std::snprintf(row, sizeof row, "%3d", attempt);
+            else
+                std::snprintf(row, sizeof row, "   ");
+            tool.out << row;
+            std::snprintf(row, sizeof row, " |  %2d |$08.0||$00.0| $00.0 | $00.0|$010|%9s|300.00|\n",
+                          geometry.sectorsIn(track), verify);
+            tool.out << row;
+        }
+        if (fails)
+            tool.drive.setStatus(DosStatus::at(DosCode::WriteError, track, 0));
+    }
+    tool.out << "\n  *) Note: The fractional parts of all the GAP based numbers shown here\n"
+                "           (sedecimal values) are given due to nybble based calculations.\n";
+    return 0;
+}
+
 int formatMain(ToolContext &tool, const char *toolName)
 {
     const FormatRequest r = parseRequest(tool.args);
@@ -151,6 +209,8 @@ int formatMain(ToolContext &tool, const char *toolName)
         tool.err << toolName << ": no drive answers at device " << *r.device << "\n";
         return 1;
     }
+    if (tool.drive.settings().linuxShapes())
+        return formatLinux(tool, r);
     // Like every other tool, a format needs a medium the drive takes.
     if (const DosStatus medium = vdrive::checkMedium(tool.drive); isError(medium)) {
         tool.err << toolName << ": " << statusLine(medium) << "\n";

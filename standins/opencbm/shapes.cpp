@@ -76,6 +76,45 @@ std::string copyDone(int blocks, const std::string &status)
     return "[Info] " + std::to_string(blocks) + " blocks copied: " + status;
 }
 
+std::string linuxDetectLine(int device, const std::string &model, bool parallelCable)
+{
+    // The library calls a plain 1541 (and a 1540) so.
+    const std::string name = model == "1541" || model == "1540" ? "1540 or 1541" : model;
+    char number[8];
+    std::snprintf(number, sizeof number, "%2d", device);
+    return std::string(number) + ": " + name + " " + (parallelCable ? "(XP1541)" : "");
+}
+
+std::string linuxStatusText(const std::string &statusLine)
+{
+    return vdrive::lowerCase(statusLine);
+}
+
+std::vector<std::string> linuxDirectoryLines(const vdrive::Directory &directory, const std::string &status)
+{
+    std::string header = cbm::headerLine(directory.header);
+    // '0 "name" id 2a' -> '0 ."name" id 2a'
+    const auto quote = header.find('"');
+    if (quote != std::string::npos)
+        header.insert(quote, ".");
+    std::vector<std::string> lines{header};
+    for (const auto &file : directory.entries)
+        lines.push_back(padRight(fileLine(file), 28));
+    lines.push_back(padRight(cbm::blocksFreeLine(directory.blocksFree), 29));
+    lines.push_back(linuxStatusText(status));
+    return lines;
+}
+
+std::string linuxCopyInfo(const std::string &text)
+{
+    return "[Info] " + text;
+}
+
+std::string linuxCopyWarning(const std::string &text)
+{
+    return "[Warning] " + text;
+}
+
 std::string versionText(const std::string &tool)
 {
     return tool + " Version " + kVersion + ", built for the virtual drive of Diskferry";

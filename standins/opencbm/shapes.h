@@ -32,6 +32,21 @@ std::string copyWriting(const std::string &pcFile, const std::string &cbmName);
 std::string copyReading(const std::string &cbmName, const std::string &pcFile);
 std::string copyDone(int blocks, const std::string &status);
 
+// --- The shapes of the OpenCBM builds for Linux ("shapes = linux")
+
+// "cbmctrl detect": "%2d: %s %s" with the library's model name (" 8: 1540 or 1541 ",
+// " 8: 1541-II (XP1541)").
+std::string linuxDetectLine(int device, const std::string &model, bool parallelCable);
+// The drive's own text as cbmctrl converts it by default: letters lower case.
+std::string linuxStatusText(const std::string &statusLine);
+// "cbmctrl dir": the block count and a blank, then the drive's line: the header
+// with its reverse-on code printed as ".", the lines padded as the drive pads
+// them, the blocks-free line with its blanks, then the status in lower case.
+std::vector<std::string> linuxDirectoryLines(const vdrive::Directory &directory, const std::string &status);
+// cbmcopy: "[Info] ...", "[Warning] ...", "[Fatal] ...".
+std::string linuxCopyInfo(const std::string &text);
+std::string linuxCopyWarning(const std::string &text);
+
 // Version texts ("-V").
 std::string versionText(const std::string &tool);
 

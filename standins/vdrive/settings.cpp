@@ -80,6 +80,13 @@ const std::map<std::string, Setter> &setters()
                  s.readErrorTracks = *tracks;
              return tracks.has_value();
          }},
+        {"shapes", [](DriveSettings &s, const std::string &v) {
+             const std::string shapes = lowerCase(v);
+             if (shapes != "classic" && shapes != "linux")
+                 return false;
+             s.shapes = shapes == "linux" ? Shapes::Linux : Shapes::Classic;
+             return true;
+         }},
         {"hang", [](DriveSettings &s, const std::string &v) {
              s.hangingTools.clear();
              for (const auto &name : splitList(v))

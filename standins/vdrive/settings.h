@@ -9,6 +9,10 @@
 
 namespace vdrive {
 
+// How the drive tools print, name their files and end: as the program was
+// first built for, or as the OpenCBM and nibtools builds for Linux do.
+enum class Shapes { Classic, Linux };
+
 struct DriveSettings {
     std::string model = "1541";      // 1541, 1541-II, 1570, 1571, 1581
     int device = 8;                  // 8 to 11
@@ -21,6 +25,8 @@ struct DriveSettings {
     double timeFactor = 0.0;         // 0 instant, 1 the speed of a real drive
     std::set<int> readErrorTracks;   // tracks that cannot be read
     std::set<std::string> hangingTools;  // tools that hang until they are killed
+    Shapes shapes = Shapes::Classic;
+    bool linuxShapes() const { return shapes == Shapes::Linux; }
 };
 
 struct SettingsResult {

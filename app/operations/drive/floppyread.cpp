@@ -63,7 +63,7 @@ int roundedQuotient(long long numerator, long long denominator)
 }
 
 // Every file the tools write, so nothing of an earlier run is read as new.
-const QStringList kToolFiles{kD71, kNib, kG64, kLog, kErrors};
+const QStringList kToolFiles{kD71, kNib, kG64, kLog, kErrors, nibtools::kOwnNibFile, nibtools::kOwnNibLog};
 
 bool deleteAll(const QStringList& names)
 {

@@ -61,6 +61,10 @@ LogCheck checkLog(int tracks)
     check.logMissing = !log;
     check.log = log.value_or(QStringList());
     check.failed = opencbm::formatLogFailed(check.log, tracks);
+    // A refused command line (an ID not of two characters, for one) leaves
+    // its reason only in the error output: the log shown then carries it.
+    if (check.failed)
+        check.log += readAnsiLines(kErrorOutput).value_or(QStringList());
     return check;
 }
 

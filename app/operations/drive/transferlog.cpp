@@ -3,6 +3,8 @@
 #include "model/bilingual.h"
 #include "model/filehelpers.h"
 #include "model/prompts.h"
+#include "tools/nibtools/niblog.h"
+#include "tools/opencbm/d64copylog.h"
 
 namespace df::transferlog {
 namespace {
@@ -23,12 +25,8 @@ const Bilingual kNoCable{
                    "For more details about parallel cable see Help [F1]."),
     QStringLiteral("Es wurde kein Parallelkabel (XP-1541) gefunden!\n\rBitte Kabelverbindung prüfen!\n\r"
                    "Nähere Infos zum Parallelkabel sind der Hilfe zu entnehmen [F1].")};
-
-// nibread accepted its options when its log has at least this many lines
-// (the first one dropped).
-constexpr int kAcceptedLines = 6;
-// Where the parallel port test reports (counting from 1, the first line dropped).
-constexpr int kCableLine = 13;
+const Bilingual kDriveFailed{QStringLiteral("nibtools could not start on the floppy disk drive:\n\r\n\r"),
+                             QStringLiteral("nibtools konnte nicht mit dem Laufwerk arbeiten:\n\r\n\r")};
 
 }   // namespace
 
@@ -39,11 +37,14 @@ Check check(Tool tool, const std::optional<QStringList>& logFile, const std::opt
     if (logFile)
         c.log = logFile->mid(1);
     if (tool == Tool::OpenCbm) {
-        c.errors = errorFile.value_or(QStringList());
-        c.toolErrors = !c.errors.isEmpty() && !c.errors.first().isEmpty();
+        c.log = opencbm::withoutProgressFrames(c.log);
+        c.errors = opencbm::d64copyFailures(errorFile.value_or(QStringList()));
+        c.toolErrors = !c.errors.isEmpty();
     } else {
-        c.refused = c.log.size() < kAcceptedLines;
-        c.noCable = c.log.size() >= kCableLine && c.log[kCableLine - 1] == kNoCableLine;
+        const nibtools::LogVerdict verdict = nibtools::judgeLog(c.log);
+        c.refused = verdict.refused;
+        c.noCable = verdict.noCable;
+        c.driveFailures = verdict.driveFailures;
     }
     return c;
 }
@@ -79,6 +80,11 @@ Verdict report(const Check& check, const QString& language)
     }
     if (check.noCable) {
         showMessage(kCaption, inLanguage(language, kNoCable), PromptIcon::Warning);
+        verdict.failed = true;
+    }
+    if (!check.driveFailures.isEmpty() && !check.refused && !check.noCable) {
+        showMessage(kCaption, inLanguage(language, kDriveFailed) + check.driveFailures.join(kBreak),
+                    PromptIcon::Warning);
         verdict.failed = true;
     }
     return verdict;

@@ -28,12 +28,13 @@ inline const QString kNoCableLine = QStringLiteral("Failed parallel port transfe
 struct Check {
     bool logRead = false;      // temp.log could be read
     QStringList log;           // temp.log without its first line
-    QStringList errors;        // error.tmp (OpenCBM only)
-    bool toolErrors = false;   // OpenCBM: error.tmp's first line is not empty
-    bool refused = false;      // nibtools: fewer than 6 log lines, it did not accept its options
+    QStringList errors;        // OpenCBM: the lines of error.tmp that tell of a failure
+    bool toolErrors = false;   // OpenCBM: error.tmp tells of a failure (a warning alone does not)
+    bool refused = false;      // nibtools: a short log or its usage, it did not accept its options
     bool noCable = false;      // nibtools: the parallel port test failed
+    QStringList driveFailures;   // nibtools: its words when it could not start on the drive
     // A failure that stops the transfer (DialogCancelled 1).
-    bool stops() const { return refused || noCable; }
+    bool stops() const { return refused || noCable || !driveFailures.isEmpty(); }
 };
 
 // The verdict on the two files' lines; nothing for a file that could not be read.
@@ -51,7 +52,8 @@ struct Verdict {
 };
 // The messages of the check, in their order, through the Prompter: a missing
 // log, the d64copy errors with the offer to show the log, the refusal of the
-// nibtools options, the missing parallel cable.
+// nibtools options, the missing parallel cable, the drive nibtools could not
+// start on.
 Verdict report(const Check& check, const QString& language);
 
 }   // namespace df::transferlog

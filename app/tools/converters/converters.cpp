@@ -4,6 +4,7 @@
 #include "model/cbmnames.h"
 #include "runner/scriptrunner.h"
 #include "tools/copies/filecopy.h"
+#include "tools/drivetools/dialect.h"
 #include "platform/cmdline.h"
 
 #include <QFileInfo>
@@ -90,9 +91,11 @@ QString floppyTransitFile(const QString& cbmName) { return filecopy::transitPath
 QStringList writeToFloppyLines(const QString& cbmName, const QString& transferMode, const QString& driveNumber)
 {
     const QString transit = quoted(floppyTransitFile(cbmName));
-    return {QStringLiteral("copy ") + kImportedPrg + QLatin1Char(' ') + transit,
-            QStringLiteral("cbmcopy -w ") + filecopy::singleFileMode(transferMode) + QLatin1Char(' ') + driveNumber +
-                QLatin1Char(' ') + transit + QStringLiteral(" 2> aus.txt")};
+    const QString write = drivetools::speaksLinux()
+                              ? filecopy::writeToFloppyLine(floppyTransitFile(cbmName), transferMode, driveNumber)
+                              : QStringLiteral("cbmcopy -w ") + filecopy::singleFileMode(transferMode)
+                                    + QLatin1Char(' ') + driveNumber + QLatin1Char(' ') + transit;
+    return {QStringLiteral("copy ") + kImportedPrg + QLatin1Char(' ') + transit, write + QStringLiteral(" 2> aus.txt")};
 }
 
 int blockEstimate(ImportKind kind, qint64 sourceBytes)

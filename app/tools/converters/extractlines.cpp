@@ -3,6 +3,7 @@
 #include "platform/cmdline.h"
 #include "runner/workfiles.h"
 #include "tools/copies/filecopy.h"
+#include "tools/drivetools/dialect.h"
 #include "tools/imagetool/imagetool.h"
 
 namespace df::extractlines {
@@ -30,6 +31,8 @@ QString readFromImageLine(const QString& cbmName, const QString& pcFile)
 
 QString readFromFloppyLine(const QString& cbmName, const QString& transferMode, const QString& driveNumber)
 {
+    if (drivetools::speaksLinux())
+        return filecopy::readFromFloppyLine(cbmName, transferMode, driveNumber);
     return QStringLiteral("cbmcopy -r ") + filecopy::singleFileMode(transferMode) + QLatin1Char(' ') + driveNumber +
            QLatin1Char(' ') + quoted(cbmName) + QStringLiteral(" 2> ") + workfiles::kToolErrors;
 }

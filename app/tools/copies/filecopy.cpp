@@ -3,7 +3,10 @@
 #include "runner/scriptrunner.h"
 #include "model/cbmnames.h"
 #include "platform/cmdline.h"
+#include "tools/drivetools/dialect.h"
 #include "tools/imagetool/imagetool.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -101,19 +104,42 @@ QStringList toFloppyLines(const QString& cbmName, const QString& pcName, const Q
 
 QString floppyNameOfWrittenFile(const QString& pcName)
 {
-    return pcName.left(names::MaxNameLength);
+    QString name = pcName.left(names::MaxNameLength);
+    if (drivetools::speaksLinux())
+        name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return name;
+}
+
+QString linuxCbmcopyName(const QString& listedName)
+{
+    // The tool turns $5B-$7E over by $20 on its way to PETSCII.
+    static const QString listed = QStringLiteral("[\\]^");
+    static const QString given = QStringLiteral("{|}~");
+    QString name = listedName;
+    for (QChar& c : name) {
+        const qsizetype at = listed.indexOf(c);
+        if (at >= 0)
+            c = given[at];
+    }
+    return name;
 }
 
 QString writeToFloppyLine(const QString& pcFile, const QString& transferMode, const QString& driveNumber)
 {
-    return QStringLiteral("cbmcopy -w ") + singleFileMode(transferMode) + QLatin1Char(' ') + driveNumber
-           + QLatin1Char(' ') + pcFile;
+    const QString head = QStringLiteral("cbmcopy -w ") + singleFileMode(transferMode) + QLatin1Char(' ') + driveNumber;
+    if (!drivetools::speaksLinux())
+        return head + QLatin1Char(' ') + pcFile;
+    const QString diskName = floppyNameOfWrittenFile(QFileInfo(pcFile).fileName());
+    return head + QStringLiteral(" -o ") + quotedForDrive(linuxCbmcopyName(diskName)) + QStringLiteral(" -- ")
+           + quotedForDrive(pcFile);
 }
 
 QString readFromFloppyLine(const QString& cbmName, const QString& transferMode, const QString& driveNumber)
 {
-    return QStringLiteral("cbmcopy -r ") + singleFileMode(transferMode) + QLatin1Char(' ') + driveNumber +
-           QLatin1Char(' ') + quotedForDrive(cbmName) + QStringLiteral(" 2> error.tmp");
+    const bool forLinux = drivetools::speaksLinux();
+    return QStringLiteral("cbmcopy -r ") + singleFileMode(transferMode) + QLatin1Char(' ') + driveNumber
+           + (forLinux ? QStringLiteral(" -- ") : QStringLiteral(" "))
+           + quotedForDrive(forLinux ? linuxCbmcopyName(cbmName) : cbmName) + QStringLiteral(" 2> error.tmp");
 }
 
 QString writeToImageLine(const QString& pcName, const QString& cbmName)
@@ -161,6 +187,16 @@ QStringList receivedFileNames(const QString& cbmName)
     QStringList candidates{pcName + QStringLiteral(".prg")};
     if (noDots != pcName)
         candidates << noDots + QStringLiteral(".prg");
+    if (!drivetools::speaksLinux())
+        return candidates;
+    // The Linux cbmcopy: the name it was given, only six characters replaced.
+    QString given = linuxCbmcopyName(cbmName);
+    for (QChar& c : given)
+        if (QStringLiteral("\\/\"<>|").contains(c))
+            c = QLatin1Char('_');
+    given += QStringLiteral(".prg");
+    if (!candidates.contains(given))
+        candidates << given;
     return candidates;
 }
 
@@ -179,6 +215,11 @@ WriteReport judgeFloppyWrite(const std::optional<QStringList>& ausLines)
 
 QString readFailureReason(const QStringList& errorLines)
 {
+    // The tool's own verdict wherever it stands (the Linux cbmcopy has no
+    // fixed line for it).
+    for (const QString& line : errorLines)
+        if (line.startsWith(kFatal))
+            return line.mid(kFatal.size() + 1);
     if (errorLines.size() < 3)
         return {};
     const QString& line = errorLines.at(2);

@@ -46,12 +46,20 @@ QString transitPath(const QString& pcName);
 QStringList toFloppyLines(const QString& cbmName, const QString& pcName, const QString& transferMode,
                           const QString& driveNumber);
 // The name the drive tool gives a file it writes to the floppy: the name of
-// the PC file it is given, cut to the 16 characters of a CBM name.
+// the PC file it is given, cut to the 16 characters of a CBM name. The Linux
+// cbmcopy is told that name with "-o"; it has no way to say "_" ($5F) there,
+// and the file gets a blank in its place (as it would without "-o").
 QString floppyNameOfWrittenFile(const QString& pcName);
 // PC file -> floppy: "cbmcopy -w <mode> <drive> <file>"; the caller adds where its errors go.
+// For the Linux cbmcopy "cbmcopy -w <mode> <drive> -o "<name>" -- "<file>"":
+// without "-o" it would strip ".prg", ".seq", ".usr" and turn "_" into a
+// blank, and a file starting with "-" would be an option.
 QString writeToFloppyLine(const QString& pcFile, const QString& transferMode, const QString& driveNumber);
-// Floppy -> PC file.
+// Floppy -> PC file; "--" before the name for the Linux cbmcopy.
 QString readFromFloppyLine(const QString& cbmName, const QString& transferMode, const QString& driveNumber);
+// A listed name as the Linux cbmcopy takes it: it turns "{|}~" into the
+// bytes $5B-$5E, so those are what "[\]^" are given as.
+QString linuxCbmcopyName(const QString& listedName);
 // PC file -> "temp.d64", under the CBM name as listed.
 QString writeToImageLine(const QString& pcName, const QString& cbmName);
 // Right image -> left image, every line's name in one call.
@@ -76,6 +84,9 @@ int countNamed(const QStringList& lines, const QString& cbmName);
 
 // The names the drive tool may give the file read for `cbmName`, most likely
 // first. Only these count: another ".prg" lying in the tools folder is not it.
+// The Linux cbmcopy names it after the name it was given, with only
+// "\ / \" < > |" made "_" (a blank, "*", "?" or ":" stays): that name
+// follows while the Linux tools are in use.
 QStringList receivedFileNames(const QString& cbmName);
 
 // --- The error output of the write to the floppy ("aus.txt")
@@ -89,8 +100,9 @@ inline const QString kFileExistsStatus = QStringLiteral("63, FILE EXISTS,00,00")
 // Nothing loaded, fewer than three lines, or any "[Fatal]" line: not written.
 WriteReport judgeFloppyWrite(const std::optional<QStringList>& ausLines);
 
-// The reason of a failed read in "error.tmp": line 3 from the second character
-// after its first "]"; empty when there is none.
+// The reason of a failed read in "error.tmp": the first "[Fatal]" line's text,
+// else line 3 from the second character after its first "]"; empty when
+// there is none.
 QString readFailureReason(const QStringList& errorLines);
 
 } // namespace df::filecopy

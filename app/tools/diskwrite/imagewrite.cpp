@@ -1,5 +1,7 @@
 #include "tools/diskwrite/imagewrite.h"
 
+#include "tools/drivetools/dialect.h"
+
 #include "model/bilingual.h"
 #include "runner/scriptrunner.h"
 
@@ -58,7 +60,9 @@ bool isD71(const QString& imageType)
 
 QString g2dLine()
 {
-    return QStringLiteral("g2d ") + kG64Copy + QLatin1Char(' ') + kConverted;
+    // The nibtools for Linux have no g2d; their nibconv converts a G64 as well.
+    const QString converter = drivetools::speaksLinux() ? QStringLiteral("nibconv ") : QStringLiteral("g2d ");
+    return converter + kG64Copy + QLatin1Char(' ') + kConverted;
 }
 
 QStringList writeCommands(const WriteChoices& c)

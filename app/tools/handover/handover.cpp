@@ -2,6 +2,7 @@
 
 #include "model/cbmnames.h"
 #include "tools/copies/filecopy.h"
+#include "tools/drivetools/dialect.h"
 #include "tools/imagetool/imagetool.h"
 
 #include <QFileInfo>
@@ -95,6 +96,9 @@ QString floppyStandInName(const QStringList& paneLines)
 
 QString writeBackToFloppyLine(const QString& standInName, const QString& transferMode, const QString& driveNumber)
 {
+    if (drivetools::speaksLinux())
+        return filecopy::writeToFloppyLine(kFolder + QLatin1Char('/') + standInName, transferMode, driveNumber)
+               + QStringLiteral(" 2> aus.txt");
     return QStringLiteral("cbmcopy -w ") + filecopy::singleFileMode(transferMode) + QLatin1Char(' ') + driveNumber
            + QLatin1Char(' ') + kFolder + QLatin1Char('/') + standInName + QStringLiteral(" 2> aus.txt");
 }

@@ -80,8 +80,15 @@ Offered offeredIn(Mode mode, bool advanced)
     return offered;
 }
 
-QString optionString(const QString& driveNumber, Mode mode, const Options& o)
+QString optionString(const QString& driveNumber, Mode mode, const Options& options)
 {
+    return optionString(driveNumber, mode, options, drivetools::dialect());
+}
+
+QString optionString(const QString& driveNumber, Mode mode, const Options& o, drivetools::Dialect dialect)
+{
+    const bool forLinux = dialect == drivetools::Dialect::Linux;
+    const bool reading = mode == Mode::Read;
     QString device = driveNumber;
     device.remove(QLatin1Char(' '));
     QString s = QStringLiteral(" -D") + device;
@@ -90,8 +97,11 @@ QString optionString(const QString& driveNumber, Mode mode, const Options& o)
     const int end = clampedValue(Field::EndTrack, o.endTrack);
     s += numberFlag(" -S", Field::StartTrack, start);
     s += numberFlag(" -E", Field::EndTrack, end);
-    s += numberFlag(" -s", Field::Skew, clampedValue(Field::Skew, o.skew));
-    if (o.trackAlignment)
+    if (!forLinux)
+        s += numberFlag(" -s", Field::Skew, clampedValue(Field::Skew, o.skew));
+    else if (!reading)
+        s += numberFlag(" -T", Field::Skew, clampedValue(Field::Skew, o.skew));
+    if (o.trackAlignment && !(forLinux && reading))
         s += QStringLiteral(" -t");
 
     const Offered offered = offeredIn(mode, o.advanced);
@@ -112,10 +122,10 @@ QString optionString(const QString& driveNumber, Mode mode, const Options& o)
         s += listFlag(kAlignmentFlags, o.alignment) + listFlag(kProtectionFlags, o.protection);
 
     if (offered.readBoxes) {
-        const std::pair<bool, const char*> boxes[] = {{o.interactive, " -i"},
+        const std::pair<bool, const char*> boxes[] = {{o.interactive, forLinux ? " -I" : " -i"},
                                                       {o.defaultDensities, " -d"},
                                                       {o.halfTracks, " -h"},
-                                                      {o.limitTo40 && end == 41, " -l"},
+                                                      {o.limitTo40 && end == 41, forLinux ? " -E40" : " -l"},
                                                       {o.readingKiller, " -k"}};
         for (const auto& [checked, flag] : boxes)
             if (checked)
@@ -124,7 +134,7 @@ QString optionString(const QString& driveNumber, Mode mode, const Options& o)
     if (offered.retries)
         s += numberFlag(" -e", Field::Retries, clampedValue(Field::Retries, o.retries));
     if (offered.readBoxes && o.trackMatching)
-        s += QStringLiteral(" -m");
+        s += forLinux ? QStringLiteral(" -V") : QStringLiteral(" -m");
     return s;
 }
 

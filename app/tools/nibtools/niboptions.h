@@ -2,6 +2,8 @@
 // The options nibread and nibwrite take, as the options window collects them,
 // and the option string a transfer puts into its command line.
 
+#include "tools/drivetools/dialect.h"
+
 #include <QString>
 
 namespace df::nibtools {
@@ -73,6 +75,13 @@ Offered offeredIn(Mode mode, bool advanced);
 
 // " -D<n>" and the flags the options ask for, each with a leading blank, in
 // the tools' order. `driveNumber` is taken without its blanks.
+//
+// The Linux builds spell five of them otherwise: skew is nibwrite's "-T"
+// (nibread has none), interactive is "-I", track matching "-V", "-l" does not
+// exist (an end track of 40 says it), and nibread's "-t" would run the port
+// test instead of reading, so a read asks for no track alignment there.
+QString optionString(const QString& driveNumber, Mode mode, const Options& options, drivetools::Dialect dialect);
+// The same for the tools in use now.
 QString optionString(const QString& driveNumber, Mode mode, const Options& options);
 
 }   // namespace df::nibtools

@@ -3,6 +3,7 @@
 #include "model/bilingual.h"
 #include "model/cbmnames.h"
 #include "platform/cmdline.h"
+#include "tools/drivetools/dialect.h"
 
 #include <algorithm>
 #include <map>
@@ -36,6 +37,32 @@ QString scriptText(const QByteArray& bytes)
 QString quotedName(const QByteArray& bytes)
 {
     return QString::fromStdString(platform::quotedArgument(scriptText(bytes).toStdString()));
+}
+
+// The Linux cbmctrl sends a command's bytes as it gets them, and its
+// arguments are UTF-8: a byte from $80 on reaches the drive only as a
+// "%XX" escape of "command -e", and "%" itself is then "%%".
+QString escapedCommand(const QByteArray& bytes)
+{
+    QString text;
+    for (char b : bytes) {
+        const uchar byte = uchar(b);
+        if (byte == '%')
+            text += QStringLiteral("%%");
+        else if (byte >= 0x80)
+            text += QLatin1Char('%') + QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            text += QChar(byte);
+    }
+    return text;
+}
+
+// "cbmctrl command -e <n> "<command>"" for the Linux cbmctrl: the command is
+// one argument (further ones would be read as byte values), its bytes escaped.
+QString escapedCommandLine(const QString& driveNumber, const QByteArray& command)
+{
+    return kControl + QStringLiteral(" command -e ") + driveNumber.trimmed() + QLatin1Char(' ')
+           + QString::fromStdString(platform::quotedArgument(escapedCommand(command).toStdString()));
 }
 
 } // namespace
@@ -116,12 +143,17 @@ QString dosNameMessage(DosNameFault fault, const QString& name, const QString& l
 
 QString scratch(const QString& driveNumber, const QString& listedName)
 {
-    return kControl + QStringLiteral(" command ") + driveNumber + QStringLiteral(" S0:")
-           + quotedName(dosBytes(listedName).value_or(QByteArray()));
+    const QByteArray name = dosBytes(listedName).value_or(QByteArray());
+    if (drivetools::speaksLinux())
+        return escapedCommandLine(driveNumber, QByteArrayLiteral("S0:") + name);
+    return kControl + QStringLiteral(" command ") + driveNumber + QStringLiteral(" S0:") + quotedName(name);
 }
 
 QString rename(const QString& driveNumber, const QString& newListedName, const QString& oldListedName)
 {
+    if (drivetools::speaksLinux())
+        return escapedCommandLine(driveNumber, QByteArrayLiteral("R0:") + dosBytes(newListedName).value_or(QByteArray())
+                                                   + '=' + dosBytes(oldListedName).value_or(QByteArray()));
     return kControl + QStringLiteral(" command ") + driveNumber + QStringLiteral(" R0:")
            + quotedName(dosBytes(newListedName).value_or(QByteArray())) + u'='
            + quotedName(dosBytes(oldListedName).value_or(QByteArray()));

@@ -35,7 +35,9 @@ DosNameFault checkDosName(const QString& listedName, const QStringList& paneLine
 QString dosNameMessage(DosNameFault fault, const QString& name, const QString& language);
 
 // "cbmctrl command <n> S0:"<NAME>"": scratches the one file of that name.
-// The name must have passed checkDosName.
+// The name must have passed checkDosName. For the Linux cbmctrl, which sends
+// its argument's bytes unchanged, "cbmctrl command -e <n> "S0:<NAME>"" with
+// the bytes from $80 on (and "%") as %XX escapes.
 QString scratch(const QString& driveNumber, const QString& listedName);
 // "cbmctrl command <n> R0:"<NEW>"="<OLD>"".
 QString rename(const QString& driveNumber, const QString& newListedName, const QString& oldListedName);

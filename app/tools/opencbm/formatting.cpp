@@ -1,10 +1,12 @@
 #include "tools/opencbm/formatting.h"
 
 #include "runner/scriptrunner.h"
+#include "tools/drivetools/dialect.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 
 namespace df::opencbm {
 
@@ -56,6 +58,9 @@ QString formatLine(const FormatChoices& choices, const QString& driveNumber, boo
             line += QLatin1String(option.text);
     if (choices.retries > 0)
         line += QStringLiteral(" --retries ") + QString::number(choices.retries);
+    // The Linux cbmforng would read a disk name starting with "-" as options.
+    if (drivetools::speaksLinux())
+        line += QStringLiteral(" --");
     line += QLatin1Char(' ') + driveNumber + QStringLiteral(" \"") + choices.name + QStringLiteral("\",") + choices.id;
     if (consoleHidden)
         line += QStringLiteral(" > temp.log 2> guckstdu.txt");
@@ -118,8 +123,38 @@ QString filterDiskId(const QString& typed)
     return id.left(kIdLength);
 }
 
+// The Linux cbmforng's table: a header of three lines, then one row per
+// attempt ("   5 |   1 |  21 |...|   OK    |300.00|"): a track that failed
+// its verify and then passed has two rows, and the last one counts.
+bool isAttemptTable(const QStringList& log)
+{
+    return !log.isEmpty() && log.first().startsWith(QLatin1String("Track|Retry|"));
+}
+
+bool attemptTableFailed(const QStringList& log, int tracks)
+{
+    std::map<int, QString> lastRow;
+    for (qsizetype i = kFirstTrackLine; i < log.size(); ++i) {
+        bool number = false;
+        const int track = log[i].section(QLatin1Char('|'), 0, 0).trimmed().toInt(&number);
+        if (number)
+            lastRow[track] = log[i];
+    }
+    for (int track = 1; track <= tracks; ++track) {
+        const auto row = lastRow.find(track);
+        if (row == lastRow.end())
+            return true;
+        if (columns(row->second, kResultColumn, 2) != QLatin1String("OK")
+            && columns(row->second, kResultColumn, 3) != QLatin1String("./."))
+            return true;
+    }
+    return false;
+}
+
 bool formatLogFailed(const QStringList& log, int tracks)
 {
+    if (isAttemptTable(log))
+        return attemptTableFailed(log, tracks) || std::any_of(log.begin(), log.end(), reportsDosError);
     int line = kFirstTrackLine;
     int results = kFirstTrackLine;
     for (int track = 0; track < tracks; ++track) {

@@ -33,7 +33,8 @@ struct FormatChoices {
 
 // "cbmforng --extended  --verify  --retries 3  8 "NAME",ID > temp.log 2> guckstdu.txt":
 // the options in their fixed order, then the drive, the quoted name and the ID;
-// the redirection only while the console is hidden.
+// the redirection only while the console is hidden. For the Linux cbmforng
+// "--" ends the options before the drive.
 QString formatLine(const FormatChoices& choices, const QString& driveNumber, bool consoleHidden);
 // "cbmctrl status <n> 2> status.tmp": the status line after the format.
 QString formatStatusLine(const QString& driveNumber);
@@ -60,6 +61,8 @@ QString filterDiskId(const QString& typed);
 // lines, each counted as a result when it carries "./." or "OK" at column 55.
 // True when the format failed: the results do not add up, or the tool's
 // status line reports an error. A log that reports an error never passes.
+// The Linux cbmforng's table (header "Track|Retry|...") is read by track:
+// the last row of every track must carry "OK" or "./." at column 55.
 bool formatLogFailed(const QStringList& log, int tracks);
 
 }   // namespace df::opencbm

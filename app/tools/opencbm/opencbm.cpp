@@ -1,5 +1,7 @@
 #include "tools/opencbm/opencbm.h"
 
+#include "tools/drivetools/dialect.h"
+
 namespace df::opencbm {
 
 namespace {
@@ -9,8 +11,27 @@ const QString kInstaller = QStringLiteral("instcbm");
 
 QString dir(const QString& driveNumber) { return kControl + QStringLiteral(" dir ") + driveNumber; }
 QString status(const QString& driveNumber) { return kControl + QStringLiteral(" status ") + driveNumber; }
-QString detect() { return kControl + QStringLiteral(" detect"); }
+QString detect()
+{
+    // The Linux cbmctrl asks devices 8 to 30 unless given a range, and keeps
+    // its redirected output until it ends: the bounded wait would end it first.
+    return kControl + (drivetools::speaksLinux() ? QStringLiteral(" detect 8 11") : QStringLiteral(" detect"));
+}
 QString reset() { return kControl + QStringLiteral(" reset"); }
+
+QString busCheck() { return kControl + QStringLiteral(" detect 8 11"); }
+
+bool busUnreachable(const QStringList& errorLines)
+{
+    static const char* const kOpenFailures[] = {"cannot open driver", "cbm_driver_open", "no such device",
+                                                "permission denied", "cannot query product name",
+                                                "no xum1541 device found"};
+    for (const QString& line : errorLines)
+        for (const char* failure : kOpenFailures)
+            if (line.contains(QLatin1String(failure), Qt::CaseInsensitive))
+                return true;
+    return false;
+}
 
 QString checkInstallation() { return kInstaller + QStringLiteral(" --check"); }
 QString install(const QString& port) { return kInstaller + QStringLiteral(" --lpt=") + port; }

@@ -12,7 +12,8 @@ namespace df::opencbm {
 QString dir(const QString& driveNumber);
 // "cbmctrl status <n>": the drive's status line.
 QString status(const QString& driveNumber);
-// "cbmctrl detect": one line per drive on the bus.
+// "cbmctrl detect": one line per drive on the bus; "cbmctrl detect 8 11" for
+// the Linux cbmctrl, which would ask every device up to 30.
 QString detect();
 // "cbmctrl reset": resets the bus and the drives on it.
 QString reset();
@@ -23,6 +24,13 @@ QString checkInstallation();
 QString install(const QString& port);
 // "instcbm -r": removes the driver.
 QString uninstall();
+
+// Linux has no instcbm: whether the cable works is seen by opening it.
+// "cbmctrl detect 8 11" (bounded by its caller); its error output tells.
+QString busCheck();
+// The error output of busCheck() tells that the driver or cable could not be
+// opened (as against a bus without a drive switched on).
+bool busUnreachable(const QStringList& errorLines);
 
 // The tools whose versions the settings window shows, in its order.
 inline const QStringList kVersionedTools = {QStringLiteral("cbmcopy"), QStringLiteral("cbmformat"),

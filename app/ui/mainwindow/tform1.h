@@ -24,6 +24,7 @@
 #include "model/prompts.h"
 #include "ui/mainwindow/paneview.h"
 #include "tools/diskwrite/imagewrite.h"
+#include "tools/drivetools/toolchoice.h"
 #include "tools/opencbm/formatting.h"
 
 #include <QMainWindow>
@@ -157,8 +158,14 @@ public slots:
     void CBM4WinAusClick();
     // Creation step: "instcbm --check" through a script and the marker program.
     void checkOpenCbm();
+    // The same with the installed tools on Linux: a bounded "cbmctrl detect".
+    void checkLinuxBus();
     // Creation step: empty editor paths get an editor found on the PATH.
     void proposeEditors();
+    // Creation step: the stored choice of drive tools, offered on the first start.
+    void chooseDriveTools();
+    // Puts a choice of drive tools in force and says it in the title.
+    void useDriveTools(const df::drivetools::ToolChoice& tools);
     // First show: the stored options go to the controls of the other windows.
     void handOptionsToWindows();
     // Lists in FontColour on BackColour; disk-name and blocks-free lines inverse.
@@ -386,6 +393,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QString toolsTitle_;   // what the title says about the drive tools in use
     // The image loader; without a path it asks with the open dialog.
     // `browserType`: the type a file browser read from the name; such a pick
     // leaves the open dialog's folder alone.

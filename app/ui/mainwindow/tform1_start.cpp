@@ -1,5 +1,7 @@
 // Start and stop of the main window: creation, first show, Exit and closing.
 #include "ui/mainwindow/tform1.h"
+#include "tools/drivetools/dialect.h"
+#include "tools/drivetools/toolchoice.h"
 #include "tools/handover/handover.h"
 #include "tools/opencbm/opencbm.h"
 #include "runner/workfiles.h"
@@ -34,6 +36,20 @@ using namespace df;
 
 namespace {
 
+const Bilingual kInstalledToolsOffer{
+    QStringLiteral("The drive tools OpenCBM are installed on this system (cbmctrl was found).\n\r"
+                   "Use them for a real floppy disk drive instead of the built-in virtual drive?\n\r"
+                   "(The settings window changes this later.)"),
+    QStringLiteral("Die Laufwerkstools OpenCBM sind auf diesem System installiert (cbmctrl wurde gefunden).\n\r"
+                   "Sollen sie statt des eingebauten virtuellen Laufwerks für ein echtes Diskettenlaufwerk "
+                   "verwendet werden?\n\r(Das Einstellungsfenster ändert dies später.)")};
+const Bilingual kLinuxBusUnreachable{
+    QStringLiteral("The drive tools could not open the cable:\n\r%1\n\r\n\rPlease check the plugin named in "
+                   "/etc/opencbm.conf, the udev rule of the XUM1541 (and that you belong to its group), "
+                   "or the kernel module of a parallel cable."),
+    QStringLiteral("Die Laufwerkstools konnten das Kabel nicht öffnen:\n\r%1\n\r\n\rBitte prüfen: das Plugin in "
+                   "/etc/opencbm.conf, die udev-Regel des XUM1541 (und die Mitgliedschaft in ihrer Gruppe) "
+                   "oder das Kernelmodul eines Parallelkabels.")};
 const QString kCaptionSuffix64 = QStringLiteral("                    - 64Bit System + 64Bit CPU only -");
 const QString kCaptionSuffix32 =
     QStringLiteral("                    - 32Bit System (regardless of CPU type) only -");
@@ -149,6 +165,7 @@ void TForm1::FormCreate()
     proposeEditors();
     setCommandChecked(Language == QLatin1String("us") ? QStringLiteral("English1") : QStringLiteral("Deutsch1"), true);
 
+    chooseDriveTools();
     checkOpenCbm();
 
     DriveDetection = QStringLiteral("auto");
@@ -164,6 +181,35 @@ void TForm1::FormCreate()
     Busy = 0;
 }
 
+void TForm1::chooseDriveTools()
+{
+    // The first start offers the drive tools installed on this system when
+    // cbmctrl is on the PATH; the answer is kept beside the settings file.
+    std::optional<drivetools::ToolChoice> tools = drivetools::readToolChoice(ToolsFolder);
+    if (!tools) {
+        tools = drivetools::ToolChoice{};
+        if (!drivetools::installedTool(QStringLiteral("cbmctrl"), {}).isEmpty()) {
+            tools->installed = showMessage(QStringLiteral("Diskferry"), inLanguage(Language, kInstalledToolsOffer),
+                                           PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes)
+                               == PromptAnswer::Yes;
+            drivetools::writeToolChoice(ToolsFolder, *tools);
+        }
+    }
+    useDriveTools(*tools);
+}
+
+void TForm1::useDriveTools(const drivetools::ToolChoice& tools)
+{
+    drivetools::applyToolChoice(ToolsFolder, tools);
+    // The title says which tools are in use (nothing added for the virtual
+    // drive as first built).
+    QString title = windowTitle();
+    if (!toolsTitle_.isEmpty() && title.endsWith(toolsTitle_))
+        title.chop(toolsTitle_.size());
+    toolsTitle_ = drivetools::toolsInUseText(tools, Language);
+    setWindowTitle(title + toolsTitle_);
+}
+
 void TForm1::proposeEditors()
 {
     // Settings that name no editor yet get one a Debian user has, where one is installed.
@@ -174,10 +220,33 @@ void TForm1::proposeEditors()
         TextEditorPath = handover::proposedTextEditor(ToolsFolder, onPath);
 }
 
+void TForm1::checkLinuxBus()
+{
+    // No instcbm on Linux: open the cable the way every tool does, bounded.
+    Busy = 1;
+    const QString errors = QStringLiteral("error.tmp");
+    runStartupScript({df::redirected(opencbm::busCheck(), workfiles::kToolOutput) + QStringLiteral(" 2> ") + errors,
+                      kMarkerProgram},
+                     250);
+    const QStringList errorLines = readAnsiLines(errors).value_or(QStringList());
+    for (const QString& name : {workfiles::kToolOutput, errors, kScriptName})
+        deleteRetrying(name, 5);
+    if (opencbm::busUnreachable(errorLines)) {
+        OpenCbmConfigError = 1;
+        showMessage(QStringLiteral("Warning!"),
+                    inLanguage(Language, kLinuxBusUnreachable).arg(errorLines.join(QStringLiteral("\n\r"))),
+                    PromptIcon::Warning);
+    }
+}
+
 void TForm1::checkOpenCbm()
 {
     if (Busy != 0)
         return;
+    if (drivetools::installedToolsChosen()) {
+        checkLinuxBus();
+        return;
+    }
     Busy = 1;
     bool warned = false;
     const bool finished = runStartupScript(

@@ -1,4 +1,5 @@
 #include "ui/windows/tformeinstellungen.h"
+#include "tools/drivetools/toolchoice.h"
 #include "tools/opencbm/opencbm.h"
 #include "tools/handover/handover.h"
 #include "runner/workfiles.h"
@@ -423,10 +424,21 @@ void TFormEinstellungen::buildDrive()
         combo->setCurrentIndex(-1);
         combo->setEnabled(false);
     }
+    RadioButtonVirtualDrive = named(new QRadioButton(QStringLiteral("Built-in virtual drive"), GroupBox3),
+                                    QStringLiteral("RadioButtonVirtualDrive"));
+    RadioButtonInstalledTools =
+        named(new QRadioButton(QStringLiteral("Drive tools installed on this system"), GroupBox3),
+              QStringLiteral("RadioButtonInstalledTools"));
+    EditDriveToolsFolder = named(new QLineEdit(GroupBox3), QStringLiteral("EditDriveToolsFolder"));
+    EditDriveToolsFolder->setPlaceholderText(QStringLiteral("their folder (empty: found on the PATH)"));
+    RadioButtonVirtualDrive->setChecked(true);
     auto* box = new QVBoxLayout(GroupBox3);
     box->addWidget(CheckBoxLaufwerkserkennung);
     box->addWidget(ComboBoxLaufwerkTyp);
     box->addWidget(ComboBoxLaufwerkNr);
+    box->addWidget(RadioButtonVirtualDrive);
+    box->addWidget(RadioButtonInstalledTools);
+    box->addWidget(EditDriveToolsFolder);
     connect(CheckBoxLaufwerkserkennung, &QCheckBox::clicked, this,
             &TFormEinstellungen::CheckBoxLaufwerkserkennungClick);
 }
@@ -499,6 +511,24 @@ void TFormEinstellungen::showEvent(QShowEvent* event)
     centreOn(*this, Form1);
     QDialog::showEvent(event);
     FormShow();
+    const drivetools::ToolChoice tools =
+        drivetools::readToolChoice(Form1->ToolsFolder).value_or(drivetools::ToolChoice{});
+    (tools.installed ? RadioButtonInstalledTools : RadioButtonVirtualDrive)->setChecked(true);
+    EditDriveToolsFolder->setText(tools.folder);
+    showInstallationButtons(tools.installed);
+}
+
+void TFormEinstellungen::showInstallationButtons(bool installedTools)
+{
+    // Linux has no driver installer: the cable is set up outside the program.
+    const QString reason = installedTools ? QStringLiteral("On Linux the cable is set up outside Diskferry: the plugin "
+                                                           "in /etc/opencbm.conf, the udev rule of the XUM1541, the "
+                                                           "kernel module of a parallel cable.")
+                                          : QString();
+    for (QToolButton* button : {ButtonCBMInst, ButtonCBMDeInst, Button2}) {
+        button->setEnabled(!installedTools);
+        button->setToolTip(reason);
+    }
 }
 
 void TFormEinstellungen::changeEvent(QEvent* event)
@@ -720,6 +750,20 @@ void TFormEinstellungen::Button1Click()
     QString error;
     if (!writeSettingsFile(kSettingsFileName, settingsToWrite(), &error))
         showMessage(QStringLiteral("Error!"), error, PromptIcon::Error);
+    applyDriveToolsChoice();
     setCurrentFolder(Form1->SavedFolder);
     close();
+}
+
+void TFormEinstellungen::applyDriveToolsChoice()
+{
+    drivetools::ToolChoice tools;
+    tools.installed = RadioButtonInstalledTools->isChecked();
+    tools.folder = EditDriveToolsFolder->text().trimmed();
+    const std::optional<drivetools::ToolChoice> stored = drivetools::readToolChoice(Form1->ToolsFolder);
+    // Nothing is written while the choice stays the first start's default.
+    if (stored || tools.installed || !tools.folder.isEmpty())
+        drivetools::writeToolChoice(Form1->ToolsFolder, tools);
+    Form1->useDriveTools(tools);
+    showInstallationButtons(tools.installed);
 }

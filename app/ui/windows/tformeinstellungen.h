@@ -72,6 +72,11 @@ public:
     QCheckBox* CheckBoxLaufwerkserkennung = nullptr;
     QComboBox* ComboBoxLaufwerkTyp = nullptr;
     QComboBox* ComboBoxLaufwerkNr = nullptr;
+    // Which drive tools run: the virtual drive, or the ones installed on this
+    // system (on the PATH, or in the folder named); kept in "drivetools.ini".
+    QRadioButton* RadioButtonVirtualDrive = nullptr;
+    QRadioButton* RadioButtonInstalledTools = nullptr;
+    QLineEdit* EditDriveToolsFolder = nullptr;
 
     // " OpenCBM Installation  "
     QGroupBox* GroupBox2 = nullptr;
@@ -98,6 +103,10 @@ public:
     // Handlers
     void CheckBoxLaufwerkserkennungClick();   // also runs whenever the window becomes active
     void FormShow();
+    // OK: the drive tools chosen are kept beside the settings file and put in force.
+    void applyDriveToolsChoice();
+    // Install, remove and info of the driver: disabled, with the reason, for the installed tools.
+    void showInstallationButtons(bool installedTools);
     void RadioButtonNormalClick();
     void RadioButtonWarpClick();
     void RadioButtonOriginalClick();

@@ -55,6 +55,9 @@ TEST(DriveSettings, EachLineIsTakenOrReported)
         {"read_errors = 22-20", false, [](auto &s) { return s.readErrorTracks.empty(); }},
         {"hang = CBMctrl, d64copy", true,
                     [](auto &s) { return s.hangingTools == std::set<std::string>{"cbmctrl", "d64copy"}; }},
+        {"shapes = linux", true, [](auto &s) { return s.linuxShapes(); }},
+        {"shapes = Classic", true, [](auto &s) { return !s.linuxShapes(); }},
+        {"shapes = windows", false, [](auto &s) { return !s.linuxShapes(); }},
         {"colour = red", false, [](auto &) { return true; }},
         {"just words", false, [](auto &) { return true; }},
     };
