@@ -88,8 +88,10 @@ TEST_F(ConverterScripts, ImportsIntoTheImageWriteWhatTheConvertersLeft) {
 
 TEST_F(ConverterScripts, AFailedRomCutWritesNothingIntoTheImage) {
   if (!haveImageTool) GTEST_SKIP() << "c1541 is not built";
-  writeFile(path("temp.prg"), Bytes(10, 0x55));
-  runScript({"c1541 -format \"import\",01 d64 temp.d64", "prg2bin temp.prg temp.prg 99",
+  // The import cuts its copy of the ROM into a file of another name, so a
+  // failed cut leaves no result (in place it would leave the uncut file).
+  writeFile(path("temp.rom"), Bytes(10, 0x55));
+  runScript({"c1541 -format \"import\",01 d64 temp.d64", "prg2bin temp.rom temp.prg 99",
              "c1541 temp.d64 -write temp.prg \"rom\"", "c1541 temp.d64 -read \"rom\" back.prg"});
   EXPECT_FALSE(fs::exists(path("back.prg"))) << "the uncut ROM was written";
 }
