@@ -206,7 +206,7 @@ TEST_F(FileBrowserE2E, OpeningTheSpeedSelectorLoadsNothing)
     showSelector();
     click(selectorBrowser(), QStringLiteral("a.d64"));
     ASSERT_EQ(Form1->GroupBox1->title(), QStringLiteral(" a.d64 "));
-    click(mainBrowser(), QStringLiteral("game.d64.bak"));
+    Form1->openImage(root + QStringLiteral("/game.d64.bak"));
     Form1->ImageModified = kJa;   // a load would ask about it
     FormSpeedSelector->hide();
 

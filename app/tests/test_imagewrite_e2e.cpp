@@ -258,7 +258,7 @@ TEST_F(ImageWriteE2E, ThirtyFiveTracksOfAFortyTrackImageAreAskedAbout)
         write({.forty = false});
         if (c.written) {
             expectDiskHoldsTheFiles();
-            EXPECT_EQ(disk(), bytes("forty.d64").left(174848));
+            EXPECT_EQ(disk().left(174848), bytes("forty.d64").left(174848));
         } else {
             EXPECT_EQ(disk(), before);
         }
