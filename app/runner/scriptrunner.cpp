@@ -369,6 +369,9 @@ WaitResult waitWithOverlay(OverlayEnd end, int expectedSeconds, const QString& l
                         : end == OverlayEnd::Flag   ? kFlagFile
                                                     : QString();
     watchBeforeLooking(entry);
+    // What came before the watch was set up is looked for once.
+    if (!ownSleep() && !entry.isEmpty() && (end == OverlayEnd::Marker ? markerSeen() : flagTest(false)))
+        return WaitResult::Done;
     for (int tick = 1; tick <= budget; ++tick) {
         view.setBarPosition(std::min(previousElapsed, expectedSeconds));
         const bool woken = runnerAwaitEvent(entry, end == OverlayEnd::Flag, kTickMs);
