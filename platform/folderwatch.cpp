@@ -67,8 +67,13 @@ bool awaitFolderEntry(const std::string& folder, const std::string& name, int pi
     const int inotifyFd = name.empty() ? -1 : watchDescriptor();
     if (inotifyFd >= 0)
         wd = ::inotify_add_watch(inotifyFd, folder.empty() ? "." : folder.c_str(), kEntryEvents);
-    // A process that has already ended would wake every poll at once.
-    const int pidFd = alive(pid) ? int(::syscall(SYS_pidfd_open, pid_t(pid), 0)) : -1;
+    // The process asked for may have ended since the caller looked: that is the event.
+    const int pidFd = pid > 0 ? int(::syscall(SYS_pidfd_open, pid_t(pid), 0)) : -1;
+    if (pid > 0 && (pidFd < 0 ? errno == ESRCH : !alive(pid))) {
+        if (pidFd >= 0)
+            ::close(pidFd);
+        return true;
+    }
 
     pollfd watches[2];
     nfds_t count = 0;

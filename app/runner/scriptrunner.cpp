@@ -188,8 +188,9 @@ bool runnerAwaitEvent(const QString& entry, bool scriptEnd, int ms)
         runnerSleep(ms);
         return false;
     }
-    const int pid = scriptEnd ? lastScriptPid() : 0;
-    if (entry.isEmpty() && !pf::processRunning(pid)) {
+    // A script that ended long ago would wake every tick at once.
+    const int pid = scriptEnd && pf::processRunning(lastScriptPid()) ? lastScriptPid() : 0;
+    if (entry.isEmpty() && pid == 0) {
         runnerSleep(ms);   // nothing to wake the tick
         return false;
     }
@@ -236,6 +237,14 @@ WaitResult waitForRelease(int tickMs, const QString& script, int boundMs)
 }
 
 namespace {
+// The watch is set up before the first look, so an entry that comes in
+// between is not missed.
+void watchBeforeLooking(const QString& entry)
+{
+    if (!ownSleep() && !entry.isEmpty())
+        pf::awaitFolderEntry(local(currentFolder()), local(entry), 0, 0);
+}
+
 // Polls `ended` every tick (wait first, then messages, then the test). A
 // tick ends early with the event the wait is for (an entry of the tools
 // folder named `entry`, or the script's end).
@@ -244,6 +253,7 @@ WaitResult pollEvery(int tickMs, int boundMs, const TickHook& onTick, const QStr
                      Test ended)
 {
     const int budget = tickBudget(tickMs, boundMs);
+    watchBeforeLooking(entry);
     for (int tick = 1; tick <= budget; ++tick) {
         if (ended(false))
             return WaitResult::Done;
@@ -269,7 +279,7 @@ bool markerSeen()
 // carry the marker's name: a few short looks before the wait goes on.
 bool markerSeenSoon()
 {
-    for (int ms = 1; ms <= 32; ms *= 2) {
+    for (int ms = 1; ms <= 256; ms *= 2) {
         if (markerSeen())
             return true;
         pf::sleepMs(ms);
@@ -358,6 +368,10 @@ WaitResult waitWithOverlay(OverlayEnd end, int expectedSeconds, const QString& l
     const QString entry = end == OverlayEnd::Marker ? kMarkerProgram
                         : end == OverlayEnd::Flag   ? kFlagFile
                                                     : QString();
+    watchBeforeLooking(entry);
+    // What came before the watch was set up is looked for once.
+    if (!ownSleep() && !entry.isEmpty() && (end == OverlayEnd::Marker ? markerSeen() : flagTest(false)))
+        return WaitResult::Done;
     for (int tick = 1; tick <= budget; ++tick) {
         view.setBarPosition(std::min(previousElapsed, expectedSeconds));
         const bool woken = runnerAwaitEvent(entry, end == OverlayEnd::Flag, kTickMs);

@@ -26,8 +26,8 @@ public:
     void showNoProgress();
     // Steps 2-4: ticks of 100 ms until the end condition (bounded).
     WaitResult wait(OverlayEnd end, int expectedSeconds);
-    // Step 5: abort button off, bar full, a short pause, overlay hidden
-    // (kept up between the files of a drag-and-drop copy), bar back at 0.
+    // Step 5: abort button off, bar full (drawn), overlay hidden (kept up
+    // between the files of a drag-and-drop copy), bar back at 0.
     void end();
 
     // The common shape of an abort clean-up: the kill text on the shrunk
