@@ -215,7 +215,7 @@ TEST_P(ManualMode, TakesTheSettingsWindowsChoice)
     FormEinstellungen->ComboBoxLaufwerkTyp->setCurrentIndex(c.typeIndex);
     FormEinstellungen->ComboBoxLaufwerkNr->setCurrentIndex(c.numberIndex);
     Form1->CBMStatusButtonClick();
-    EXPECT_EQ(Form1->GroupBox2->title(), test::byShapes(c.caption, c.linuxCaption));
+    EXPECT_EQ(Form1->GroupBox2->title(), QString::fromLatin1(c.caption));
     EXPECT_EQ(Form1->commandEnabled(QStringLiteral("CBMFormat")), c.formatEnabled);
     EXPECT_EQ(Form1->DialogCancelled, 0);
     EXPECT_EQ(Form1->Busy, 0);
