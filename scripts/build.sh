@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD"
+# Builds of other checkouts of the tree (git worktrees) share the cache: with
+# debug information ccache would otherwise key every object on its folder.
+export CCACHE_NOHASHDIR=1
 build_dir="${DISKFERRY_BUILD_DIR:-build}"
 # shellcheck disable=SC2086 # the options are separate words
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${DISKFERRY_CMAKE_OPTIONS:-} >/dev/null

@@ -18,6 +18,10 @@ const QString kTimeFactorKey = QStringLiteral("time_factor");
 // tools folder with the drive's settings in "vdrive" below it.
 bool standInsInUse(const QString& toolsFolder)
 {
+    // The user's choice of installed drive tools (a folder, or "PATH") wins
+    // over the stand-ins that stay in the tools folder.
+    if (!qEnvironmentVariableIsEmpty("DISKFERRY_DRIVE_TOOLS"))
+        return false;
     if (!QFile::exists(QDir(toolsFolder).filePath(kVirtualDriveSettings)))
         return false;
     const QString tool = QString::fromStdString(platform::findProgram("cbmctrl", toolsFolder.toStdString()));

@@ -17,6 +17,7 @@ struct DriveTimeCase {
     bool driveToolHere;                   // a "cbmctrl" in the tools folder
     std::optional<const char*> settings;  // vdrive/drive.ini; nothing: no virtual drive
     double factor;
+    const char* chosenTools = nullptr;    // the user's choice of installed drive tools, if any
 };
 
 void PrintTo(const DriveTimeCase& c, std::ostream* os) { *os << c.name; }
@@ -41,8 +42,11 @@ TEST_P(DriveTime, FollowsTheDriveTheToolsReach)
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(*c.settings);
     }
+    if (c.chosenTools)
+        qputenv("DISKFERRY_DRIVE_TOOLS", c.chosenTools);
     EXPECT_DOUBLE_EQ(driveTimeFactor(tools.path()), c.factor);
     EXPECT_EQ(driveTimeMs(5000, tools.path()), int(5000 * c.factor + 0.5));
+    qunsetenv("DISKFERRY_DRIVE_TOOLS");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         DriveTimeCase{"scaled", true, "time_factor = 0.3\n", 0.3},
         DriveTimeCase{"noFactorLine", true, "model = 1571\n", 0.0},
         DriveTimeCase{"unreadableFactorKeepsTheDefault", true, "time_factor = fast\n", 0.0},
-        DriveTimeCase{"outOfRangeFactorKeepsTheDefault", true, "time_factor = 1000\n", 0.0}),
+        DriveTimeCase{"outOfRangeFactorKeepsTheDefault", true, "time_factor = 1000\n", 0.0},
+        // The stand-ins stay in the tools folder when the user picks the installed tools.
+        DriveTimeCase{"installedToolsChosenOnThePath", true, "time_factor = 0\n", 1.0, "PATH"},
+        DriveTimeCase{"installedToolsChosenInAFolder", true, "time_factor = 0\n", 1.0, "/opt/opencbm/bin"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }   // namespace
