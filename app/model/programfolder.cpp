@@ -136,6 +136,8 @@ void useInstalledTools(const ProgramFolderChoice& choice)
         return;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(choice.installedTools) + (path.isEmpty() ? QByteArray() : ':' + path));
+    // The drive tools a user may have installed are looked for past these.
+    qputenv("DISKFERRY_STANDINS", QFile::encodeName(choice.installedTools));
     const QString tools = toolsOf(choice.folder);
     qputenv(kVirtualDriveVariable, QFile::encodeName(tools + QStringLiteral("/vdrive")));
     qputenv(kPcFloppyVariable, QFile::encodeName(tools + QStringLiteral("/pcfdd")));

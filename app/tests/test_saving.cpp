@@ -2,6 +2,7 @@
 // what the pane and the state record say afterwards, and that a failing save
 // leaves the image file as it was.
 #include "ui/windows/allforms.h"
+#include "operations/image/imagesavejob.h"
 #include "runner/scriptrunner.h"
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"
@@ -231,6 +232,35 @@ TEST_F(Saving, CancelledOrFailedSaveAsChangesNothing)
         EXPECT_EQ(QFileInfo(workingCopy).lastModified(), written) << "the working copy is not written over";
         EXPECT_TRUE(QFileInfo(path(QStringLiteral("link.d81"))).isSymLink());
         expectIdle();
+    }
+}
+
+// An image the user keeps in the tools folder is saved back where it came
+// from; nothing else is written there, least of all a working copy.
+TEST_F(Saving, OnlyTheLoadedImageItselfIsSavedBackIntoTheToolsFolder)
+{
+    struct Case {
+        const char* name;
+        const char* target;
+        bool loadedFrom;
+        bool written;
+    } const cases[] = {
+        {"the loaded image", "bin/kept.d64", true, true},
+        {"another file there", "bin/kept.d64", false, false},
+        {"a working copy as the loaded image", "bin/temp_re.d64", true, false},
+        {"the left working copy as the loaded image", "bin/TEMP.D64", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write(QStringLiteral("bin/temp.d64"), "changed copy");
+        folder.write(QString::fromLatin1(c.target), "old image");
+        const imagesave::Outcome outcome =
+            imagesave::saveWorkingCopy({folder.toolsPath(), path(QString::fromLatin1(c.target)),
+                                        QStringLiteral("us"), c.loadedFrom});
+        EXPECT_EQ(outcome.saved(), c.written);
+        QFile target(path(QString::fromLatin1(c.target)));
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+        EXPECT_EQ(target.readAll(), c.written ? QByteArray("changed copy") : QByteArray("old image"));
     }
 }
 

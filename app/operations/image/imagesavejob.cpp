@@ -45,7 +45,10 @@ QString withExtension(const QString& path, const QString& extension)
 Outcome saveWorkingCopy(const Request& request)
 {
     Outcome outcome;
-    if (isInToolsFolder(request.target, request.toolsFolder)) {
+    const QString name = QFileInfo(request.target).fileName();
+    const bool workingCopy = name.compare(workfiles::kLeftImage, Qt::CaseInsensitive) == 0
+                          || name.compare(workfiles::kRightImage, Qt::CaseInsensitive) == 0;
+    if (isInToolsFolder(request.target, request.toolsFolder) && (!request.loadedFrom || workingCopy)) {
         outcome.result = ImageWriteResult::InToolsFolder;
         outcome.message =
             inLanguage(request.language, kNotInToolsFolder).arg(QDir::toNativeSeparators(request.toolsFolder));

@@ -29,6 +29,9 @@ struct Request {
     QString toolsFolder;
     QString target;     // the image file to write
     QString language;   // of the failure message
+    // The target is the file the image was loaded from (a plain Save): an
+    // image the user keeps in the tools folder may be saved back there.
+    bool loadedFrom = false;
 };
 
 struct Outcome {
@@ -41,7 +44,8 @@ struct Outcome {
 // as LNX refuses such a target too.
 extern const Bilingual kNotInToolsFolder;
 
-// Writes the working copy to the target (never into the tools folder), beside
+// Writes the working copy to the target (never into the tools folder, but
+// for the file a loaded image came from, and never onto a working copy), beside
 // first: the old image file stays as it was whenever the save fails. The
 // current folder is restored.
 Outcome saveWorkingCopy(const Request& request);

@@ -59,7 +59,14 @@ QString installedTool(const QString& tool, const QString& folder)
         const QFileInfo inFolder(QDir(folder).filePath(tool));
         return inFolder.isFile() && inFolder.isExecutable() ? inFolder.absoluteFilePath() : QString();
     }
-    return QStandardPaths::findExecutable(tool);
+    // An installed program puts its own stand-ins on the PATH; they are no
+    // drive tools installed on this system.
+    const QString ownTools = qEnvironmentVariable("DISKFERRY_STANDINS");
+    QStringList paths;
+    for (const QString& entry : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (ownTools.isEmpty() || QDir::cleanPath(entry) != QDir::cleanPath(ownTools))
+            paths << entry;
+    return paths.isEmpty() ? QString() : QStandardPaths::findExecutable(tool, paths);
 }
 
 void applyToolChoice(const QString& toolsFolder, const ToolChoice& choice)

@@ -389,3 +389,29 @@ TEST(DriveToolChoice, BusCheckTellsAClosedCableFromAnEmptyBus)
 }
 
 }   // namespace
+
+// The stand-ins an installed program puts on the PATH are not drive tools
+// installed on this system: the first start offers none for them.
+TEST(DriveToolChoice, OwnStandInsOnThePathAreNoInstalledTools)
+{
+    QTemporaryDir own, installed;
+    ASSERT_TRUE(own.isValid() && installed.isValid());
+    const auto tool = [](const QString& folder) {
+        QFile file(QDir(folder).filePath(QStringLiteral("cbmctrl")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        return file.fileName();
+    };
+    tool(own.path());
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("DISKFERRY_STANDINS", QFile::encodeName(own.path()));
+    qputenv("PATH", QFile::encodeName(own.path()));
+    EXPECT_TRUE(df::drivetools::installedTool(QStringLiteral("cbmctrl"), {}).isEmpty());
+    const QString real = tool(installed.path());
+    qputenv("PATH", QFile::encodeName(own.path() + ':' + installed.path()));
+    EXPECT_EQ(df::drivetools::installedTool(QStringLiteral("cbmctrl"), {}), real);
+    qunsetenv("DISKFERRY_STANDINS");
+    qputenv("PATH", savedPath);
+}

@@ -73,7 +73,7 @@ void TForm1::Imagespeichern1Click()
         return;
 
     OperationFrame frame(*this);
-    const imagesave::Outcome outcome = imagesave::saveWorkingCopy({ToolsFolder, ImagePath, Language});
+    const imagesave::Outcome outcome = imagesave::saveWorkingCopy({ToolsFolder, ImagePath, Language, /*loadedFrom*/ true});
     if (outcome.saved())
         ImageModified = QStringLiteral("nein");
     else
