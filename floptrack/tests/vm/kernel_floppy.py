@@ -153,10 +153,10 @@ def boot(accel, kernel, initrd, drives, up_deadline=None):
                "-serial", "stdio", "-no-reboot", "-kernel", kernel, "-initrd", initrd,
                "-append", "console=ttyS0 quiet panic=-1"]
     for index, drive in drives.items():
-        spec = f"if=floppy,index={index}"
+        drive_option = f"if=floppy,index={index}"
         if drive:
-            spec += f",format=raw,file={drive['file']}" + (",readonly=on" if drive.get("readonly") else "")
-        command += ["-drive", spec]
+            drive_option += f",format=raw,file={drive['file']}" + (",readonly=on" if drive.get("readonly") else "")
+        command += ["-drive", drive_option]
     start = time.monotonic()
     process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
     os.set_blocking(process.stdout.fileno(), False)
