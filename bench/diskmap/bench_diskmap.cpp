@@ -5,6 +5,7 @@
 // ratio is the first opening against the goal.
 //   usage: bench_diskmap [runs]
 #include "pairedruns.h"
+#include "programbench.h"
 
 #include "model/prompts.h"
 #include "support/imagetool.h"
@@ -13,7 +14,6 @@
 #include "ui/windows/allforms.h"
 #include "ui/windows/tformdiskmap.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -119,16 +119,5 @@ int run(int runs)
 
 int main(int argc, char** argv)
 {
-    const int runs = bench::runsFromArguments(argc, argv, 5);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("DISKFERRY_PROCESS_SCOPE", "private");
-    QApplication app(argc, argv);
-    try {
-        return run(runs);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench failed: %s\n", e.what());
-        setPrompter(nullptr);
-        return 1;
-    }
+    return bench::runProgramBench(argc, argv, 5, run);
 }

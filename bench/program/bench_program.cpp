@@ -12,6 +12,7 @@
 // sleeps that no event can end).
 //   usage: bench_program [paired runs]
 #include "pairedruns.h"
+#include "programbench.h"
 
 #include "model/flagstrings.h"
 #include "model/prompts.h"
@@ -23,7 +24,6 @@
 #include "ui/mainwindow/tform1.h"
 #include "ui/windows/allforms.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -321,17 +321,5 @@ int run(int runs)
 
 int main(int argc, char** argv)
 {
-    const int runs = bench::runsFromArguments(argc, argv, 5);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Only the processes this run starts are seen and killed.
-    qputenv("DISKFERRY_PROCESS_SCOPE", "private");
-    QApplication app(argc, argv);
-    try {
-        return run(runs);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench failed: %s\n", e.what());
-        setPrompter(nullptr);
-        return 1;
-    }
+    return bench::runProgramBench(argc, argv, 5, run);
 }
