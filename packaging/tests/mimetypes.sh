@@ -8,10 +8,15 @@ set -eu
 mime_xml=$1 c1541=$2 starlynx=$3 prgtot64=$4 desktop=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/data" XDG_DATA_DIRS=/usr/share
-mkdir -p "$XDG_DATA_HOME/mime/packages" "$XDG_DATA_HOME/applications"
-cp "$mime_xml" "$XDG_DATA_HOME/mime/packages/diskferry.xml"
-update-mime-database "$XDG_DATA_HOME/mime"
+# One database of the system's types and ours, as the package's install
+# makes it: where two types claim *.lnx, the reader without a desktop takes
+# the first of one database, and a database of ours over the system's would
+# lose to the system's Atari Lynx type.
+export XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/share"
+mkdir -p "$XDG_DATA_DIRS/mime/packages" "$XDG_DATA_HOME/applications"
+cp /usr/share/mime/packages/*.xml "$XDG_DATA_DIRS/mime/packages/"
+cp "$mime_xml" "$XDG_DATA_DIRS/mime/packages/diskferry.xml"
+update-mime-database "$XDG_DATA_DIRS/mime"
 cp "$desktop" "$XDG_DATA_HOME/applications/"
 update-desktop-database "$XDG_DATA_HOME/applications"
 
