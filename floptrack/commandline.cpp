@@ -39,6 +39,13 @@ std::optional<unsigned> driveLetter(const std::string &arg)
     return unsigned(std::tolower(static_cast<unsigned char>(arg[0])) - 'a');
 }
 
+// An option is one word after its slash; an absolute Linux path such as
+// /home/me/disk.d81 holds a second slash and names the image.
+bool isOption(const std::string &arg)
+{
+    return !arg.empty() && arg[0] == '/' && arg.find('/', 1) == std::string::npos;
+}
+
 }  // namespace
 
 std::vector<std::string> splitCommandLine(std::string_view line)
@@ -86,7 +93,7 @@ std::optional<Request> parseArguments(const std::vector<std::string> &args)
             r.noFormat = true;
         } else if (sameText(arg, "/v")) {
             r.verify = true;
-        } else if (!arg.empty() && arg[0] == '/') {
+        } else if (isOption(arg)) {
             return std::nullopt;
         } else if (const auto drive = driveLetter(arg); drive && !r.drive) {
             r.drive = drive;

@@ -29,7 +29,10 @@ string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_D
 # desktop's opener for the help files.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-sixtyfour, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xterm, qt6-translations-l10n")
+# xdg-mime knows the disk image types outside a desktop (a bare window
+# manager, a console) only through the shared-MIME-info reader "mimetype";
+# xdg-utils merely recommends it, and a lean install leaves it out.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xterm, qt6-translations-l10n, libfile-mimeinfo-perl")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "hexedit, vice")
 
 # What Debian asks of every package: the copyright and the changelog.

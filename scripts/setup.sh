@@ -14,7 +14,7 @@ packages=(
 # Taken without their recommends, which would pull in a desktop's worth of packages.
 # QEMU, a kernel and busybox boot the small machine in which floptrack meets the
 # kernel floppy driver and an emulated floppy controller.
-lean_packages=(xdg-utils qemu-system-x86 linux-image-amd64 busybox-static)
+lean_packages=(xdg-utils qemu-system-x86 linux-image-amd64 busybox-static libfile-mimeinfo-perl)
 
 missing_from() {
   for p in "$@"; do

@@ -101,7 +101,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FloptrackArguments, testing::Values(
     // with no image yet, a second drive is the image's name
     ArgsCase{"secondDriveBeforeImage", {"a:", "b:"}, req(Mode::Read, 0, "b:")},
     ArgsCase{"notADriveIsAnImage", {"ab:", "a:"}, req(Mode::Write, 0, "ab:")},
-    ArgsCase{"digitIsNoDrive", {"1:", "a:"}, req(Mode::Write, 0, "1:")}),
+    ArgsCase{"digitIsNoDrive", {"1:", "a:"}, req(Mode::Write, 0, "1:")},
+    // an absolute path is a name, not an option
+    ArgsCase{"absolutePathReads", {"a:", "/home/me/disk.d81"}, req(Mode::Read, 0, "/home/me/disk.d81")},
+    ArgsCase{"absolutePathWrites", {"/tmp/x.d81", "a:", "/n"}, req(Mode::Write, 0, "/tmp/x.d81", true)},
+    ArgsCase{"verifyWithAbsolutePath", {"/verify", "a:", "/tmp/x.d81"}, req(Mode::Verify, 0, "/tmp/x.d81")},
+    ArgsCase{"slashWordStaysAnOption", {"a:", "/x.d81"}, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -67,9 +67,20 @@ for uid in $uids; do
   [ -f "$own/bin/vdrive/drive.ini" ] || fail "user $uid has no virtual drive"
   [ -f "$own/doc/Hilfe.html" ] || fail "user $uid does not reach the help files"
 done
-# Both main windows are up.
-windows=$(DISPLAY="$display" xwininfo -root -tree | grep -c '"Diskferry v' || true)
-[ "$windows" -ge 2 ] || { fail "$windows main windows, expected 2"; DISPLAY="$display" xwininfo -root -tree; }
+# Both main windows are up, and nothing else is shown: a listing that failed,
+# a tool not found or a question at the start would stand beside them.
+shown() { # the names of the top-level windows on the screen
+  DISPLAY="$display" xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | while read -r id; do
+    DISPLAY="$display" xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
+    DISPLAY="$display" xwininfo -id "$id" | sed -n 's/^xwininfo: Window id: [^ ]* //p'
+  done
+}
+for _ in $(seq 50); do [ "$(shown | grep -c '^"Diskferry v')" -ge 2 ] && break; sleep 0.1; done
+sleep 2
+shown >"$work/windows"
+windows=$(grep -c '^"Diskferry v' "$work/windows" || true)
+[ "$windows" -eq 2 ] || fail "$windows main windows, expected 2"
+if grep -v '^"Diskferry v' "$work/windows"; then fail "windows beside the main windows (above)"; fi
 # The drive detection at the first show went to each user's own virtual drive.
 for uid in $uids; do
   own="$work/home$uid/.local/share/diskferry"
