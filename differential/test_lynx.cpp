@@ -108,12 +108,22 @@ std::vector<Bytes> seedArchives(const fs::path& work) {
   writeBytes(work / "intro.prg", sample(700, 3));
   EXPECT_TRUE(shell(work, "cc1541 -q -m -n art -i ab -f intro -w intro.prg -f ---------------- -T DEL -L"
                           " -f intro -T SEQ -w intro.prg -f ===== -T DEL -L art.d64"));
+  { // text behind a shifted blank in a name, as art disks put it there
+    auto art = cbm::DiskImage::load(work / "art.d64");
+    const auto entry = cbm::Filesystem(art).directory().at(2);
+    const Bytes field = cbm::nameToField(cbm::textToPetscii("intro{a0},8,1"));
+    std::copy(field.begin(), field.end(), art.sector(entry.dirSector).begin() + entry.offset + 5);
+    art.save(work / "art.d64");
+  }
   EXPECT_EQ(starlynx::run({"-a", (work / "art.d64").string(), "-y", (work / "art.lnx").string()}, out, err), 0) << err.str();
   seeds.push_back(readBytes(work / "art.lnx"));
 
   seeds.push_back(handWritten("\r 1  *LYNX XV  BY WILL CORLEY\r 3 \rALPHA\r 3 \rP\r 93 \rBETA\r 2 \rS\r 47 \rGAMMA\r 1 \rP\r 101 \r",
                               {600, 300, 100}, true));
   seeds.push_back(handWritten(" 1  LYNX\r2\rONE\r02\rP\r100\rTWO\r1\rU\r", {350, 200}, false));
+  // The last file with blocks ends short, separators without blocks follow it.
+  seeds.push_back(handWritten("\r 1  *LYNX XV  BY WILL CORLEY\r 3 \rDEMO\r 2 \rP\r 101 \r-----\r 0 \rD\r 0 \r=====\r 0 \rD\r 0 \r",
+                              {354}, true));
   for (const auto& s : seeds) EXPECT_GT(s.size(), 254u);
   return seeds;
 }

@@ -39,6 +39,13 @@ Campaign::Campaign(std::string check, std::uint64_t defaultSeed, int defaultCase
   fs::create_directories(folder_);
 }
 
+Campaign::~Campaign() {
+  if (replaying_ || faults_ > 0) return;
+  std::error_code ec;
+  fs::remove_all(folder_, ec);
+  fs::remove(folder_.parent_path(), ec);
+}
+
 void Campaign::record(const CaseId& id, const Verdict& v, const fs::path& input) {
   switch (v.kind) {
   case Verdict::Agree: ++counts_["both read it alike"]; break;

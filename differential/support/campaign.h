@@ -55,6 +55,7 @@ struct Verdict {
 class Campaign {
  public:
   Campaign(std::string check, std::uint64_t defaultSeed, int defaultCases);
+  ~Campaign(); // the case folder goes, unless a replay or a fault wants a look at it
   const std::vector<CaseId>& cases() const { return cases_; }
   bool replaying() const { return replaying_; }
   // A folder for the case's files: kept on a replay or a fault.

@@ -19,7 +19,7 @@ std::vector<OracleFile> filesOf(cbm::DiskImage& image) {
     f.name = e.name;
     f.type = typeLetter(e.typeBits());
     f.recordLength = e.typeBits() == static_cast<int>(cbm::FileType::Rel) ? e.recordLength : 0;
-    if (e.blocks > 0 || e.first.track != 0) f.data = fs.readFile(e);
+    if (e.blocks > 0) f.data = fs.readFile(e); // a separator of directory art lists 0 blocks and holds nothing
     out.push_back(std::move(f));
   }
   return out;
