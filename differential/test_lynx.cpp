@@ -163,6 +163,20 @@ const std::vector<Intended> kIntended = {
        return (theirs.warned("zero record length") || theirs.warned("non-integer record count")) &&
               refusedWith(ours, "has the record length");
      }},
+    {"a name that starts with blanks: cbmconvert drops them, ours keeps the name's bytes",
+     [](const Bytes&, const OracleRead& theirs, const OurRead& ours) {
+       if (!ours.read || ours.files.size() != theirs.files.size()) return false;
+       bool leading = false;
+       for (std::size_t i = 0; i < ours.files.size(); ++i) {
+         Bytes name = ours.files[i].name;
+         if (!name.empty() && name.front() == ' ') leading = true;
+         while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+         OracleFile o = ours.files[i];
+         o.name = name;
+         if (!differences({theirs.files[i]}, {o}).empty()) return false;
+       }
+       return leading;
+     }},
     {"bytes behind the last file: ours takes them as a sign that the block counts do not describe the archive "
      "(the files behind a wrong count would be read from the wrong place) and refuses it; cbmconvert ignores them",
      [](const Bytes&, const OracleRead&, const OurRead& ours) { return refusedWith(ours, "more than its directory accounts for"); }},
