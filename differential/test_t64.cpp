@@ -186,7 +186,8 @@ const std::vector<Intended> kIntended = {
     {"an end address that disagrees with the data: ours ends a file where the next file's data starts and reads a "
      "file whose end lies before its start up to there; cbmconvert reads to the end address into the next file, an "
      "empty file, or the archive's whole rest",
-     true, [](const Bytes& in, const OracleRead&, const OurRead&) {
+     true, [](const Bytes& in, const OracleRead&, const OurRead& ours) {
+       if (!ours.read) return false;
        const Slots s = slotsOf(in);
        for (std::size_t slot : s.used) {
          const std::size_t at = 64 + 32 * slot;
