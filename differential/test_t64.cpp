@@ -143,9 +143,13 @@ Slots slotsOf(const Bytes& in) {
   Slots s;
   if (in.size() < 64) return s;
   const std::size_t fitting = (in.size() - 64) / 32;
-  const std::size_t size = std::min<std::size_t>(le16(in, 34), fitting);
-  for (std::size_t i = 0; i < size; ++i)
-    if (in[64 + 32 * i] != 0) s.used.push_back(i);
+  const std::size_t size = std::min<std::size_t>(le16(in, 34) != 0 ? le16(in, 34) : le16(in, 36), fitting);
+  std::size_t firstData = in.size();
+  for (std::size_t i = 0; i < size && 64 + 32 * (i + 1) <= firstData; ++i)
+    if (in[64 + 32 * i] != 0) {
+      s.used.push_back(i);
+      firstData = std::min<std::size_t>(firstData, le32(in, 64 + 32 * i + 8));
+    }
   s.read = std::max<std::size_t>(le16(in, 36), 1);
   return s;
 }
@@ -153,12 +157,21 @@ Slots slotsOf(const Bytes& in) {
 const std::vector<Intended> kIntended = {
     {"directory counts: cbmconvert reads the first slots as many as the header's used count says, a free slot among "
      "them as an empty program, and none behind them; ours reads every slot that holds an entry",
-     false, [](const Bytes& in, const OracleRead&, const OurRead&) {
+     false, [](const Bytes& in, const OracleRead& theirs, const OurRead& ours) {
        const Slots s = slotsOf(in);
-       if (s.used.size() != s.read) return true;
+       bool counts = s.used.size() != s.read;
        for (std::size_t i = 0; i < s.used.size(); ++i)
-         if (s.used[i] != i) return true;
-       return false;
+         if (s.used[i] != i) counts = true;
+       if (!counts || !ours.read || ours.files.size() != s.used.size()) return counts;
+       // Where both read a slot, they read it alike.
+       for (std::size_t i = 0; i < theirs.files.size(); ++i) {
+         const auto k = std::find(s.used.begin(), s.used.end(), i);
+         if (k == s.used.end()) continue; // a free slot cbmconvert reads
+         OracleFile mine = ours.files[static_cast<std::size_t>(k - s.used.begin())];
+         mine.type = theirs.files[i].type; // kinds: the next row
+         if (!differences({theirs.files[i]}, {mine}).empty()) return false;
+       }
+       return true;
      }},
     {"kinds other than programs: the import writes a T64 entry as a program whatever kind the directory gives it; "
      "cbmconvert keeps a SEQ, USR or DEL kind",
