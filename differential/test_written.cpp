@@ -5,6 +5,7 @@
 #include "support/campaign.h"
 #include "support/disks.h"
 
+#include "relfile.h"
 #include "starlynx.h"
 #include "tools/converters/extractlines.h"
 #include "tools/imagetool/imagetool.h"
@@ -120,6 +121,31 @@ TEST_F(WrittenByOurs, ImagesOfTheImageToolAndTheirLynxArchives) {
   }
   std::cout << campaign.summary();
   EXPECT_EQ(campaign.faults(), 0) << campaign.summary();
+}
+
+// Every file type, REL files with their side sectors included, packed by
+// starlynx from each image type: cbmconvert unpacks what the disk holds.
+TEST_F(WrittenByOurs, LynxArchivesOfEveryFileType) {
+  for (const auto format : {cbm::DiskFormat::D64, cbm::DiskFormat::D71, cbm::DiskFormat::D81}) {
+    SCOPED_TRACE(std::string(cbm::formatName(format)));
+    cbm::DiskImage image(format);
+    cbm::Filesystem::format(image, cbm::asciiToPetscii("types"), cbm::asciiToPetscii("ty"));
+    cbm::Filesystem fs(image);
+    fs.writeFile(cbm::textToPetscii("program"), cbm::FileType::Prg, sample(3000, 1));
+    fs.writeFile(cbm::textToPetscii("Seq{a0}x"), cbm::FileType::Seq, sample(254, 2));
+    fs.writeFile(cbm::textToPetscii("user"), cbm::FileType::Usr, sample(1, 3));
+    fs.writeFile(cbm::textToPetscii("deleted"), cbm::FileType::Del, sample(700, 4));
+    starlynx::writeRelFile(image, cbm::textToPetscii("records"), sample(64 * 200, 5), 64);
+    starlynx::writeRelFile(image, cbm::textToPetscii("big records"), sample(254 * 130, 6), 254);
+    fs.writeFile(cbm::textToPetscii("last"), cbm::FileType::Prg, sample(20, 7));
+    image.save(folder / "types.img");
+    std::ostringstream out, err;
+    ASSERT_EQ(starlynx::run({"-a", (folder / "types.img").string(), "-y", (folder / "types.lnx").string()}, out, err), 0)
+        << err.str();
+    const OracleRead theirs = cbmconvertRead(folder, folder / "types.lnx", "-l");
+    ASSERT_TRUE(theirs.read) << theirs.log;
+    EXPECT_EQ(differences(theirs.files, filesOf(image)), "") << theirs.log;
+  }
 }
 
 // Directory art as real disks hold it: separators of 0 blocks whose links
