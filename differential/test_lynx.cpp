@@ -51,7 +51,10 @@ OurRead unpackWithOurs(const fs::path& work, const fs::path& archive) {
 // ---- The seeds: archives of cbmconvert, of ours, and of other writers' shapes
 
 Bytes lynxOf(const fs::path& work, const std::string& cbmconvertLine, const char* result) {
-  EXPECT_TRUE(shell(work, cbmconvertLine)) << cbmconvertLine << "\n" << std::string(readBytes(work / "shell.log").begin(), readBytes(work / "shell.log").end());
+  if (!shell(work, cbmconvertLine)) {
+    const Bytes log = readBytes(work / "shell.log");
+    ADD_FAILURE() << cbmconvertLine << "\n" << std::string(log.begin(), log.end());
+  }
   return readBytes(work / result);
 }
 
