@@ -74,15 +74,16 @@ class DirectoryReader {
   int number(const char* what) { return parseNumber(field(what, 32), what); }
 
   // A name field: 16 bytes padded with shifted blanks, or a shorter name;
-  // either way it ends at its first return.
-  Bytes name() { return cbm::nameFromField(field("file name", cbm::kNameLength)); }
+  // either way it ends at its first return. Only the padding at its end is
+  // cut: directory art puts text behind a shifted blank inside the name.
+  Bytes name() { return cbm::nameInField(field("file name", cbm::kNameLength)); }
 
   // A whole 16-byte field that ends in a return, which may hold returns itself.
   bool atFullNameField() const { return pos_ + cbm::kNameLength < bytes_.size() && bytes_[pos_ + cbm::kNameLength] == kReturn; }
   Bytes fullNameField() {
     auto field = bytes_.subspan(pos_, cbm::kNameLength);
     pos_ += cbm::kNameLength + 1;
-    return cbm::nameFromField(field);
+    return cbm::nameInField(field);
   }
 
   static int parseNumber(const Bytes& text, const char* what) {
@@ -215,11 +216,17 @@ std::vector<ArchivedFile> readArchive(std::span<const std::uint8_t> archive) {
     entries.push_back(std::move(e));
   }
 
+  // The last file that holds blocks may end short, also when entries without
+  // blocks follow it (directory art often ends with a separator line).
+  std::size_t lastWithBlocks = entries.size();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].blocks > 0) lastWithBlocks = i;
+
   std::size_t pos = dataStart;
   std::vector<ArchivedFile> files;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     auto& e = entries[i];
-    const bool last = i + 1 == entries.size();
+    const bool last = i == lastWithBlocks;
     const std::string who = "file " + shown(e.file.name);
     if (e.blocks == 0) { // an empty file, or an entry without blocks
       e.file.withoutBlocks = e.lastBlockMarked;

@@ -23,7 +23,7 @@ constexpr std::size_t kBlockBytes = 254;     // a disk block without its link
 constexpr int kPointersPerSideSector = 120;  // data blocks one side sector lists
 
 struct ArchivedFile {
-  Bytes name; // PETSCII, without the 0xA0 padding
+  Bytes name; // PETSCII, without the 0xA0 padding at its end (one inside stays)
   cbm::FileType type = cbm::FileType::Prg;
   Bytes data; // the bytes of the file's chain; for REL files the records only
   std::uint8_t recordLength = 0; // REL only

@@ -47,10 +47,15 @@ QStringList t64EntryNames(const QByteArray& archive)
     int entries = directorySize != 0 ? directorySize : le16(archive, 36);
     entries = std::min(entries, int((archive.size() - kHeaderSize) / kEntrySize));
     QStringList names;
-    for (int slot = 0; slot < entries; ++slot) {
+    // The directory ends where the first file's data begins, as the archive
+    // converter reads it: some writers give it more slots than they write.
+    qint64 firstData = archive.size();
+    for (int slot = 0; slot < entries && kHeaderSize + (slot + 1) * kEntrySize <= firstData; ++slot) {
         const int entry = kHeaderSize + slot * kEntrySize;
         if (archive.at(entry) == 0)
             continue;   // a free slot
+        const qint64 offset = qint64(le16(archive, entry + 8)) | qint64(le16(archive, entry + 10)) << 16;
+        firstData = std::min(firstData, offset);
         QByteArray field = archive.mid(entry + kNameAt, kNameSize);
         while (!field.isEmpty() && (quint8(field.back()) == 0x20 || quint8(field.back()) == 0xA0 || field.back() == 0))
             field.chop(1);

@@ -74,14 +74,19 @@ T64Archive readT64(std::span<const std::uint8_t> bytes, const std::string& fileN
   const std::size_t fitting = (bytes.size() - kT64HeaderSize) / kT64EntrySize;
   if (fitting == 0) throw ConvertError(fileName + " is damaged: the file ends inside its directory");
   slots = std::min(slots, fitting);
-  const std::size_t directoryEnd = kT64HeaderSize + slots * kT64EntrySize;
 
+  // Some writers give the directory more slots than they write and put the
+  // data right behind the entries: the directory ends where data begins.
   std::vector<Slot> used;
-  for (std::size_t i = 0; i < slots; ++i) {
-    auto e = bytes.subspan(kT64HeaderSize + i * kT64EntrySize, kT64EntrySize);
+  std::size_t firstData = bytes.size();
+  std::size_t read = 0;
+  for (; read < slots && kT64HeaderSize + (read + 1) * kT64EntrySize <= firstData; ++read) {
+    auto e = bytes.subspan(kT64HeaderSize + read * kT64EntrySize, kT64EntrySize);
     if (e[0] == 0) continue; // free
-    used.push_back({i, e[0], e[1], le16(e, 2), le16(e, 4), le32(e, 8), nameFromField(e.subspan(16, 16))});
+    used.push_back({read, e[0], e[1], le16(e, 2), le16(e, 4), le32(e, 8), nameFromField(e.subspan(16, 16))});
+    firstData = std::min<std::size_t>(firstData, used.back().offset);
   }
+  const std::size_t directoryEnd = kT64HeaderSize + read * kT64EntrySize;
   for (const Slot& slot : used) {
     if (slot.offset >= bytes.size())
       throw ConvertError(fileName + " is damaged: " + entryText(slot) + " points outside the file (data at offset " +

@@ -85,6 +85,8 @@ const Case kCases[] = {
      {{{1, 0x0801, 0x0801 + 1000, kAfterOne, &kA, "ONE"}}, 1, 1, 0, 256}, prg(0x0801, kA), ""},
     {"directory size left at 0", {{{1, 0x0801, 0x0801 + 1000, kAfterOne, &kA, "ONE"}}, 0, 1}, prg(0x0801, kA), ""},
     {"used count left at 0", {{{1, 0x0801, 0x0801 + 1000, kAfterOne, &kA, "ONE"}}, 1, 0}, prg(0x0801, kA), ""},
+    {"directory of 30 slots, one written, the data right behind it",
+     {{{1, 0x0801, 0x0801 + 1000, kAfterOne, &kA, "ONE"}}, 30, 1}, prg(0x0801, kA), ""},
     {"first slot free",
      {{{0, 0, 0, 0, nullptr, ""}, {1, 0x2000, 0x2000 + 300, kAfterThree, &kB, "LATER"}}, 3, 1}, prg(0x2000, kB), ""},
     {"other signature", {{{1, 0x0801, 0x0801 + 50, kAfterOne, &kC, "ONE"}}, 1, 1, 0, 0, "C64S tape file"},

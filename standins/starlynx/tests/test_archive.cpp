@@ -151,6 +151,19 @@ INSTANTIATE_TEST_SUITE_P(
                                               1, {padded(kThree[0].data), padded(kThree[1].data), kThree[2].data})}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Directory art often ends with separator lines: the last file that has
+// blocks may end short before entries without any.
+TEST(LynxOtherWriters, TheLastFileWithBlocksEndsShortBeforeSeparators) {
+  const Bytes archive = compose(true, "\r 2  *LYNX XV  BY WILL CORLEY\r 5 \r" + kEntries + field("-----") + "\r 0 \rD\r 0 \r" +
+                                          field("=====") + "\r 0 \rD\r 00 \r",
+                                2, {padded(kThree[0].data), padded(kThree[1].data), kThree[2].data});
+  std::vector<ArchivedFile> files;
+  ASSERT_NO_THROW(files = readArchive(archive));
+  ASSERT_EQ(files.size(), 5u);
+  EXPECT_EQ(files[2].data, kThree[2].data);
+  EXPECT_TRUE(files[4].withoutBlocks);
+}
+
 // ---- damaged archives -------------------------------------------------------------
 
 struct Damage {

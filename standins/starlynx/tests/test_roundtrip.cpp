@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- directory art ----------------------------------------------------------------
 
 // Demo disks as Debian's cc1541 lays them out: separator lines of 0 blocks (DEL
-// and PRG), names that repeat, and the links such entries carry into the BAM,
-// the directory and another file's chain.
+// and PRG), names that repeat, text behind a shifted blank in a name, and the
+// links such entries carry into the BAM, the directory and another file's chain.
 bool haveCc1541() { return std::system("command -v cc1541 >/dev/null 2>&1") == 0; }
 
 struct ArtDisk {
@@ -138,6 +138,12 @@ TEST_P(LynxDirectoryArt, PackAndUnpackGiveTheSameDirectory) {
       targets.erase(targets.begin());
     }
     ASSERT_TRUE(targets.empty());
+    // Text behind a shifted blank in a name: the listing shows it behind the quote.
+    for (const auto& e : entries)
+      if (e.name == petscii("-=-=-=-")) {
+        const auto field = cbm::nameToField(cbm::textToPetscii("-=-=-=-{a0},8,1"));
+        std::copy(field.begin(), field.end(), source.sector(e.dirSector).begin() + e.offset + 5);
+      }
     if (c.fillerBlocks) {
       ASSERT_EQ(fs.blocksFree(), 0);
     }
