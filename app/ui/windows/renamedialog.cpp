@@ -1,4 +1,5 @@
 #include "ui/windows/renamedialog.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/cbmnames.h"
 #include "model/prompts.h"
@@ -26,6 +27,7 @@ RenameDialog::RenameDialog(const QString& objectName, QWidget* parent)
 
     connect(Button1, &QToolButton::clicked, this, &RenameDialog::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &RenameDialog::Button2Click);
+    df::setDialogKeys(*this, Button2, Button1);
 }
 
 void RenameDialog::showEvent(QShowEvent* event)

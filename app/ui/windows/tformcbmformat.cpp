@@ -1,4 +1,5 @@
 #include "ui/windows/tformcbmformat.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
 #include "operations/drive/formatjob.h"
@@ -93,6 +94,7 @@ TFormCBMFormat::TFormCBMFormat(QWidget* parent) : QDialog(parent)
     connect(ButtonMehrOptionen, &QToolButton::clicked, this, &TFormCBMFormat::ButtonMehrOptionenClick);
     connect(Button1, &QToolButton::clicked, this, &TFormCBMFormat::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormCBMFormat::Button2Click);
+    setDialogKeys(*this, Button2, Button1);
 
     CheckBoxLogFile =
         named(new QCheckBox(QStringLiteral("Zeige Logdatei"), this), "CheckBoxLogFile", {14, 232, 440, 20});

@@ -1,4 +1,5 @@
 #include "ui/windows/tformdiskname.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/cbmnames.h"
 #include "ui/mainwindow/tform1.h"
@@ -48,6 +49,7 @@ TFormDiskName::TFormDiskName(QWidget* parent)
 
     connect(Button1, &QToolButton::clicked, this, &TFormDiskName::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormDiskName::Button2Click);
+    df::setDialogKeys(*this, Button2, Button1);
 }
 
 void TFormDiskName::showEvent(QShowEvent* event)

@@ -1,4 +1,5 @@
 #include "ui/windows/tformneudiskimage.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
 #include "model/flagstrings.h"
@@ -70,6 +71,7 @@ TFormNeuDiskImage::TFormNeuDiskImage(QWidget* parent)
 
     connect(Button1, &QToolButton::clicked, this, &TFormNeuDiskImage::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormNeuDiskImage::Button2Click);
+    setDialogKeys(*this, Button2, Button1);
 }
 
 void TFormNeuDiskImage::showEvent(QShowEvent* event)

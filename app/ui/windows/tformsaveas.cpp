@@ -1,4 +1,5 @@
 #include "ui/windows/tformsaveas.h"
+#include "ui/support/dialogkeys.h"
 
 #include "ui/windows/forms.h"
 #include "ui/mainwindow/tform1.h"
@@ -26,6 +27,7 @@ TFormSaveAs::TFormSaveAs(QWidget* parent)
 
     connect(Button1, &QToolButton::clicked, this, &TFormSaveAs::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormSaveAs::Button2Click);
+    df::setDialogKeys(*this, Button2, Button1);
 }
 
 void TFormSaveAs::showEvent(QShowEvent* event)

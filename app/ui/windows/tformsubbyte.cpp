@@ -1,4 +1,5 @@
 #include "ui/windows/tformsubbyte.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
 #include "model/prompts.h"
@@ -72,6 +73,7 @@ TFormSubByte::TFormSubByte(QWidget* parent)
     Button2 = names::speedButton(this, QStringLiteral("Button2"), QStringLiteral("Cancel"), QRect(140, 74, 80, 26));
     connect(Button1, &QToolButton::clicked, this, &TFormSubByte::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &QDialog::reject);
+    setDialogKeys(*this, Button1, Button2);
 }
 
 void TFormSubByte::Button1Click()
