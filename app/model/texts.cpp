@@ -146,6 +146,8 @@ constexpr TextRow kTexts[] = {
     {"TFormCBMFormat.Caption", " Formatting", " Formatieren"},
     {"TFormD64Info.Caption", " D64 image Info", " D64 Image-Info"},
     {"TFormSubByte.Caption", " Import and cut header", " Importieren und Header kappen"},
+    {"TFormSubByte.StaticText1", "How many bytes should be cut?", "Wieviel  Byte`s  sollen gekappt werden?"},
+    {"TFormSubByte.Button2", "Cancel", "Abbruch"},
     {"TFormSchreibeD81Image.Caption", " write  D81 Image on PC-FDD", " D81-Image auf PC-Diskette schreiben"},
     {"TFormD81Lesen.Caption", " Read D81 image from PC-FDD", " D81-Image von PC-Diskette lesen"},
     {"TFormNeuDiskImage.Caption", " new disk image", " Neues Disk-Image"},
@@ -166,7 +168,7 @@ constexpr TextRow kTexts[] = {
     {"TFormNibtoolsOptionen.StaticText2", "Ending Track", "Letzte Spur"},
     {"TFormNibtoolsOptionen.StaticText3", "Track skew (ms)", "Spurversatz (ms)"},
     {"TFormNibtoolsOptionen.StaticText5", "Read retries", "Leseversuche"},
-    {"TFormNibtoolsOptionen.StaticText7", "Match track gap by:", "Spurlücke angleichen um:"},
+    {"TFormNibtoolsOptionen.StaticText7", "Match track gap by:", "Spurlücke anpassen:"},
     {"TFormNibtoolsOptionen.StaticText8", "bytes", "Bytes"},
     {"TFormNibtoolsOptionen.StaticText4", "Align all tracks to: ", "Alle Spuren ausrichten an: "},
     {"TFormNibtoolsOptionen.StaticText6", "Custom protection handlers", "Kopierschutz-Behandlung"},
@@ -188,7 +190,7 @@ constexpr TextRow kTexts[] = {
     {"TFormNibtoolsOptionen.CheckBoxReduceBadGCR", "Enable 'reduce bad GCR' option",
      "Option 'reduce bad GCR' einschalten"},
     {"TFormNibtoolsOptionen.CheckBoxUnformatDisk", "Unformat disk - writes all $00 bytes (bad GCR) ",
-     "Disk entformatieren - schreibt nur $00-Bytes (bad GCR) "},
+     "Disk entformatieren - nur $00-Bytes (bad GCR) "},
     {"TFormNibtoolsOptionen.CheckBoxAdvanced", "Enable advanced user settings", "Erweiterte Einstellungen freigeben"},
 
     // ---- The disk map ----

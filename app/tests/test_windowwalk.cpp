@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTimer>
@@ -51,20 +52,33 @@ const std::set<QString>& sameInBothLanguages()
         "   OK", " RUN", "Import", "Export", "ID", "D64", "D71", "D81", "G64", "OpenCBM", "nibtools", "Original",
         "Serial I", "Serial II", "Parallel", "C64", "C128", "Plus4", "VIC20", "PET", "BASIC 2.0", "BASIC 3.5",
         "BASIC 7.0", "Simons' BASIC", ". . .", "?", "1581 Tool", "OpenCBM Info", "XA-1541 Plan", "XP-1541  Plan",
-        "Version 0.4e beta", "Sep. 2009", "Freeware", "Disk-image", "Disk-Image", "Drag & Drop",
+        "Version 0.4e beta", "Sep. 2009", "Freeware", "Disk-image", "Disk-Image", "Drag & Drop", "PetCat", "c1541",
+        " CBM4Win Info", " Diskferry", "P", " Format ", "Basic V2.0     [C64]", "Basic V3.5     [Plus4]",
+        "Basic V7.0     [C128]", "Basic V7.1     [C128]",
+        // the same words in both languages
+        "Info:", "Name:", "35 Tracks (Standard)",
         // kept in one language whatever the language is
         " Choose BASIC language", "Spalte", "Zeile", "Diskname", "Abbrechen", " Change disk name and ID",
+        "<---  Import/Export Basic text files", "Save to current disk image  --->", "Standard 1541-Image",
+        "40-Track 1541-Image", "Speed DOS", "Dolphin  DOS", "Prologic  DOS",
     };
     return texts;
 }
 
-// A text without a letter in it (digits, blanks, signs) is the same in any language.
+// A text without a small letter in it (digits, signs, names in capitals such
+// as "D64    (VC1541/2031)" or "NIBTOOLS") is the same in any language.
 bool languageFree(const QString& text)
 {
     for (const QChar c : text)
-        if (c.isLetter())
+        if (c.isLower())
             return false;
     return true;
+}
+
+// The settings window stays English in both languages.
+bool keptEnglish(const char* window)
+{
+    return window == std::string("settings");
 }
 
 QString withoutMnemonic(QString text)
@@ -241,7 +255,9 @@ std::vector<Stop> stops()
         {"batchdirectory", [] { return FormBatchDirectory; }, none, "SpeedButton2", "SpeedButton3", true},
         {"readchoice", [] { return FormTransferWahl; }, none, "SpeedButton2", "SpeedButton1", true},
         {"nibtools", [] { return FormNibtoolsOptionen; }, none, "SpeedButton1", "SpeedButton2", true},
-        {"onlinehelp", [] { return FormOnlineHilfe; }, none, "Button1", "Button1", true},
+        {"onlinehelp", [] { return FormOnlineHilfe; },
+         [](QDialog*) { FormOnlineHilfe->loadTopic(Form1->ToolsFolder, QStringLiteral("custom_protection.txt")); },
+         "Button1", "Button1", true},
         {"basiceditor", [] { return FormBASICEditor; }, none, nullptr, nullptr, false, false},
         {"savename", [] { return FormSaveAs; }, none, "Button2", "Button1", true},
         {"basicchoice", [] { return FormBASICWahl; }, none, "SpeedButton1", "SpeedButton2", true},
@@ -256,8 +272,28 @@ protected:
     {
         Form1->Language = QStringLiteral("us");
         Form1->SelectedName = QStringLiteral("1234567890123456");
-        Form1->ListBox1->addItems({QStringLiteral("0  \"diskferry disk16\" df 2a"),
-                                   QStringLiteral("12   \"game\"             prg")});
+        Form1->ListBox1->addItems({QStringLiteral("12   \"game\"             prg")});
+        // A disk name of all 16 characters and an ID field of all 5.
+        Form1->DiskName->setText(QStringLiteral("0  \"diskferry disk16\" df 2a"));
+        // The settings window would look for a drive each time it shows.
+        FormEinstellungen->CheckBoxLaufwerkserkennung->setChecked(false);
+        // The help texts as delivered.
+        const QString doc = folder.path() + QStringLiteral("/doc");
+        QDir().mkpath(doc + QStringLiteral("/online_help"));
+        const QDir built(QStringLiteral(DISKFERRY_DIST_DIR "/doc"));
+        QFile::remove(doc + QStringLiteral("/Hilfe.html"));
+        QFile::copy(built.filePath(QStringLiteral("Hilfe.html")), doc + QStringLiteral("/Hilfe.html"));
+        for (const QString& topic : topics()) {
+            QFile::remove(doc + QStringLiteral("/online_help/") + topic);
+            QFile::copy(built.filePath(QStringLiteral("online_help/") + topic), doc + QStringLiteral("/online_help/") + topic);
+        }
+        FormHilfe->FormCreate(Form1->ToolsFolder);
+    }
+
+    // The help topics as delivered.
+    static QStringList topics()
+    {
+        return QDir(QStringLiteral(DISKFERRY_DIST_DIR "/doc/online_help")).entryList({QStringLiteral("*.txt")}, QDir::Files);
     }
 
     void showIn(const QString& language, QWidget* window)
@@ -321,7 +357,7 @@ TEST_F(WindowWalk, EveryTextInTheChosenLanguageAndNoneCutOff)
             const auto german = texts[QStringLiteral("de")].find(place);
             if (german == texts[QStringLiteral("de")].end() || german->second != english)
                 continue;
-            if (!languageFree(english) && !sameInBothLanguages().count(english))
+            if (!languageFree(english) && !sameInBothLanguages().count(english) && !keptEnglish(stop.name))
                 sameTexts << QStringLiteral("%1 %2 \"%3\"").arg(QLatin1String(stop.name), place, english);
         }
     }
@@ -365,7 +401,12 @@ TEST_F(WindowWalk, EveryDialogAnswersEnterAndEscape)
         stop.prepare(window);
         settle();
         QSignalSpy accepted(accept, &QAbstractButton::clicked);
-        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Return);
+        QWidget* start = window->focusWidget();
+        if (qobject_cast<QToolButton*>(start) && start != accept) {
+            start->clearFocus();   // another button answers Enter itself (checked in DialogKeys)
+            start = nullptr;
+        }
+        QTest::keyClick(start ? start : window, Qt::Key_Return);
         settle();
         EXPECT_EQ(accepted.count(), 1);
         window->hide();
@@ -491,14 +532,6 @@ TEST(HelpTexts, HelpDocumentInOneLanguage)
 // The help windows follow the language of the moment each time they open.
 TEST_F(WindowWalk, HelpWindowsShowTheChosenLanguageOnly)
 {
-    const QString doc = folder.path() + QStringLiteral("/doc");
-    QDir().mkpath(doc + QStringLiteral("/online_help"));
-    QFile::remove(doc + QStringLiteral("/online_help/halftracks.txt"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(DISKFERRY_DIST_DIR "/doc/online_help/halftracks.txt"),
-                            doc + QStringLiteral("/online_help/halftracks.txt")));
-    QFile::remove(doc + QStringLiteral("/Hilfe.html"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(DISKFERRY_DIST_DIR "/doc/Hilfe.html"), doc + QStringLiteral("/Hilfe.html")));
-    FormHilfe->FormCreate(Form1->ToolsFolder);
     struct Case { const char* language; const char* holds; const char* lacks; } const cases[] = {
         {"us", "Help (English)", "Hilfe (Deutsch)"},
         {"de", "Hilfe (Deutsch)", "Help (English)"},
@@ -513,6 +546,17 @@ TEST_F(WindowWalk, HelpWindowsShowTheChosenLanguageOnly)
         const QString shown = FormOnlineHilfe->Memo1->toPlainText();
         EXPECT_FALSE(shown.contains(QLatin1String("\n\n"))) << c.language << ": one language only";
         EXPECT_EQ(shown.contains(QLatin1String("Halbspur")), c.language == std::string("de")) << shown.toStdString();
+
+        // Every topic shows whole, without scrolling.
+        ASSERT_FALSE(topics().isEmpty());
+        for (const QString& topic : topics()) {
+            ASSERT_TRUE(FormOnlineHilfe->loadTopic(Form1->ToolsFolder, topic));
+            FormOnlineHilfe->show();
+            settle();
+            EXPECT_EQ(FormOnlineHilfe->Memo1->verticalScrollBar()->maximum(), 0)
+                << topic.toStdString() << " in " << c.language;
+            FormOnlineHilfe->hide();
+        }
     }
 }
 

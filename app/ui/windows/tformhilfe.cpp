@@ -50,7 +50,7 @@ TFormHilfe::TFormHilfe(QWidget* parent)
         QStringLiteral("pre, code, tt { font-family: 'Courier New', monospace; }"));
 
     Button2 = button(this, "Button2", QStringLiteral("XA-1541 Plan"), 8, 89);
-    Button3 = button(this, "Button3", QStringLiteral("XP-1541  Plan"), 104, 89);
+    Button3 = button(this, "Button3", QStringLiteral("XP-1541  Plan"), 104, 96);
     Button1 = button(this, "Button1", QStringLiteral("Close"), 576, 81);
     connect(Button1, &QPushButton::clicked, this, &TFormHilfe::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormHilfe::Button2Click);

@@ -24,6 +24,7 @@ TFormOnlineHilfe::TFormOnlineHilfe(QWidget* parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(8, 8, 465, 97);
+    Memo1->setReadOnly(true);   // a help text: Enter closes the window
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
