@@ -191,6 +191,16 @@ constexpr TextRow kTexts[] = {
      "Option 'reduce bad GCR' einschalten"},
     {"TFormNibtoolsOptionen.CheckBoxUnformatDisk", "Unformat disk - writes all $00 bytes (bad GCR) ",
      "Disk entformatieren - nur $00-Bytes (bad GCR) "},
+    {"TFormNibtoolsOptionen.ComboBox1",
+     "- default setting -\nthe longest run of unformatted data\nthe longest gap between sectors\nsector 0\n"
+     "the longest sync mark\nthe longest run of any one byte",
+     "- Voreinstellung -\ndie längste Folge unformatierter Daten\ndie längste Lücke zwischen Sektoren\nSektor 0\n"
+     "die längste Sync-Markierung\ndie längste Folge ein und desselben Bytes"},
+    {"TFormNibtoolsOptionen.ComboBox2",
+     "- default setting -\nV-MAX disks / remaster track 20 properly\n"
+     "GMA/Securispeed disks / remaster track 38 properly\nRapidlok disks / remaster them properly\nnewer Vorpal disks",
+     "- Voreinstellung -\nV-MAX-Disks / Spur 20 richtig nachbilden\nGMA/Securispeed-Disks / Spur 38 richtig nachbilden\n"
+     "Rapidlok-Disks / richtig nachbilden\nneuere Vorpal-Disks"},
     {"TFormNibtoolsOptionen.CheckBoxAdvanced", "Enable advanced user settings", "Erweiterte Einstellungen freigeben"},
 
     // ---- The disk map ----

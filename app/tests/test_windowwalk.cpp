@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -54,7 +55,7 @@ const std::set<QString>& sameInBothLanguages()
         "BASIC 7.0", "Simons' BASIC", ". . .", "?", "1581 Tool", "OpenCBM Info", "XA-1541 Plan", "XP-1541  Plan",
         "Version 0.4e beta", "Sep. 2009", "Freeware", "Disk-image", "Disk-Image", "Drag & Drop", "PetCat", "c1541",
         " CBM4Win Info", " Diskferry", "P", " Format ", "Basic V2.0     [C64]", "Basic V3.5     [Plus4]",
-        "Basic V7.0     [C128]", "Basic V7.1     [C128]",
+        "Basic V7.0     [C128]", "Basic V7.1     [C128]", "C64 | Plus4 | C128",
         // the same words in both languages
         "Info:", "Name:", "35 Tracks (Standard)",
         // kept in one language whatever the language is
@@ -182,6 +183,11 @@ std::map<QString, QString> textsOf(QWidget* window)
             text = box->title();
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
             text = button->text();
+        else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            // A list's items; a file browser's folder list shows folder names.
+            for (int i = 0; i < list->count() && !list->objectName().startsWith(QLatin1String("Shell")); ++i)
+                text += (i ? QStringLiteral(" | ") : QString()) + list->itemText(i);
+        }
         if (!text.isEmpty())
             texts[placeOf(widget, window)] = withoutMnemonic(text);
     }
