@@ -53,7 +53,7 @@ const std::set<QString>& sameInBothLanguages()
         "   OK", " RUN", "Import", "Export", "ID", "D64", "D71", "D81", "G64", "OpenCBM", "nibtools", "Original",
         "Serial I", "Serial II", "Parallel", "C64", "C128", "Plus4", "VIC20", "PET", "BASIC 2.0", "BASIC 3.5",
         "BASIC 7.0", "Simons' BASIC", ". . .", "?", "1581 Tool", "OpenCBM Info", "XA-1541 Plan", "XP-1541  Plan",
-        "Version 0.4e beta", "Sep. 2009", "Freeware", "Disk-image", "Disk-Image", "Drag & Drop", "PetCat", "c1541",
+        "Diskferry v0.4e beta", "Version 0.4e beta", "Sep. 2009", "Freeware", "Disk-image", "Disk-Image", "Drag & Drop", "PetCat", "c1541",
         " CBM4Win Info", " Diskferry", "P", " Format ", "Basic V2.0     [C64]", "Basic V3.5     [Plus4]",
         "Basic V7.0     [C128]", "Basic V7.1     [C128]", "C64 | Plus4 | C128",
         // the same words in both languages
@@ -345,6 +345,12 @@ TEST_F(WindowWalk, EveryTextInTheChosenLanguageAndNoneCutOff)
     }
 
     QStringList sameTexts;
+    for (const auto& [place, english] : mainTexts[QStringLiteral("us")]) {
+        const auto german = mainTexts[QStringLiteral("de")].find(place);
+        if (german != mainTexts[QStringLiteral("de")].end() && german->second == english && !languageFree(english)
+            && !sameInBothLanguages().count(english))
+            sameTexts << QStringLiteral("main %1 \"%2\"").arg(place, english);
+    }
     for (const Stop& stop : stops()) {
         std::map<QString, std::map<QString, QString>> texts;
         for (const QString language : {QStringLiteral("us"), QStringLiteral("de")}) {
