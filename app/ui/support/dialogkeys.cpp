@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
