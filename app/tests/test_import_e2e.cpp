@@ -355,7 +355,7 @@ TEST_F(ImportE2E, CutHeaderDialogSpeaksTheInterfaceLanguage)
     }
     EXPECT_EQ(question, "Wieviel  Byte`s  sollen gekappt werden?");
     EXPECT_EQ(cancel, "Abbruch");
-    EXPECT_EQ(FormSubByte->windowTitle(), " Import and cut header");
+    EXPECT_EQ(FormSubByte->windowTitle(), " Importieren und Header kappen");
 }
 
 TEST_F(ImportE2E, CutThatLeavesNoLoadAddressIsRefusedInTheDialog)

@@ -64,12 +64,14 @@ TEST_F(NameDialogs, SaveAsOpensWithTheSelectedNameAndCancelInTheLanguage)
     struct Case {
         const char* language;
         const char* cancel;
-    } const cases[] = {{"us", "Cancel"}, {"de", "Abbrechen"}, {"xx", "Abbrechen"}};
+        const char* title;   // another language leaves the last one
+    } const cases[] = {{"us", "Cancel", " Save as"}, {"de", "Abbrechen", " Speichern unter"},
+                       {"xx", "Abbrechen", " Speichern unter"}};
     for (const Case& c : cases) {
         Form1->Language = c.language;
         Form1->SelectedName = QString::fromUtf8("Spiel*Ä\"2");
         FormSaveAs->show();
-        EXPECT_EQ(FormSaveAs->windowTitle(), " Save as");
+        EXPECT_EQ(FormSaveAs->windowTitle(), c.title);
         EXPECT_EQ(FormSaveAs->Edit1->text(), "spiel_ae2") << "the name field filter applies";
         EXPECT_EQ(FormSaveAs->Button1->text(), c.cancel) << c.language;
         FormSaveAs->hide();
@@ -130,11 +132,13 @@ TEST_F(NameDialogs, NewImageDialogTextsFollowTheLanguage)
         const char* language;
         const char* label;
         const char* cancel;
-    } const cases[] = {{"us", "Disk name", "Cancel"}, {"de", "Diskname", "Abbrechen"}};
+        const char* title;
+    } const cases[] = {{"us", "Disk name", "Cancel", " new disk image"},
+                       {"de", "Diskname", "Abbrechen", " Neues Disk-Image"}};
     for (const Case& c : cases) {
         Form1->Language = c.language;
         FormNeuDiskImage->show();
-        EXPECT_EQ(FormNeuDiskImage->windowTitle(), " new disk image");
+        EXPECT_EQ(FormNeuDiskImage->windowTitle(), c.title);
         EXPECT_EQ(FormNeuDiskImage->egal->title(), " Format ");
         EXPECT_EQ(FormNeuDiskImage->StaticText1->text(), c.label);
         EXPECT_EQ(FormNeuDiskImage->Button1->text(), c.cancel);

@@ -54,7 +54,7 @@ constexpr ControlSpec kControls[] = {
     {SB, "ButtonEinstellungen", "GroupBox5", 8, 16, 113, 25, "ButtonEinstellungenClick", ":/glyphs/settings.svg", Bold},
     {SB, "SpeedButtonAbbruch", "GroupBox5", 128, 16, 97, 25, "SpeedButtonAbbruchClick", ":/glyphs/cancel.svg",
      Bold | StartDisabled},
-    {SB, "SpeedButtonReset", "GroupBox5", 392, 8, 105, 34, "SpeedButtonResetClick", nullptr, Bold},
+    {SB, "SpeedButtonReset", "GroupBox5", 392, 8, 116, 34, "SpeedButtonResetClick", nullptr, Bold},
     {SB, "ZeigeStatus", "GroupBox5", 392, 10, 105, 15, "ZeigeStatusClick", nullptr, Hidden},
     {SB, "CBMStatusButton", "GroupBox5", 392, 10, 105, 15, "CBMStatusButtonClick", nullptr, Hidden},
 
@@ -66,9 +66,9 @@ constexpr ControlSpec kControls[] = {
     {CB, "CheckBoxHalteCMD", "GroupBox5", 614, 26, 142, 17, "CheckBoxHalteCMDClick", nullptr,
      StartDisabled | UserClickOnly},
 
-    {SB, "SpeedButtonUpFolder", "GroupBox6", 224, 10, 23, 22, "SpeedButtonUpFolderClick", ":/glyphs/upfolder.svg"},
-    {RB, "RadioButtonFensterLinks", "GroupBox6", 252, 12, 124, 17, nullptr, nullptr, StartChecked},
-    {RB, "RadioButtonFensterRechts", "GroupBox6", 378, 12, 117, 17, nullptr, nullptr},
+    {SB, "SpeedButtonUpFolder", "GroupBox6", 220, 10, 23, 22, "SpeedButtonUpFolderClick", ":/glyphs/upfolder.svg"},
+    {RB, "RadioButtonFensterLinks", "GroupBox6", 247, 12, 120, 17, nullptr, nullptr, StartChecked},
+    {RB, "RadioButtonFensterRechts", "GroupBox6", 368, 12, 127, 17, nullptr, nullptr},
 };
 
 // Group boxes the buttons live in, at their places in the window's client area.

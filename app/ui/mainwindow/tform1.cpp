@@ -114,11 +114,12 @@ void TForm1::buildOverlay()
 
     TransferInfo = overlayText(Client, QStringLiteral("TransferInfo"),
                                QStringLiteral("Estimated tim: 00:00:00                  Elapsed time: 00:00:00"), 160,
-                               150, 457, 16);
+                               150, 457, 18);
     TransferInfo->setAlignment(Qt::AlignCenter);
     TransferInfo->setFrameShape(QFrame::Box);
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::Monospace);
+    courier.setPixelSize(11);   // the longest time line, German, fits the frame
     TransferInfo->setFont(courier);
 
     WasPassiert = overlayText(Client, QStringLiteral("WasPassiert"), QString(), 161, 172, 456, 17);

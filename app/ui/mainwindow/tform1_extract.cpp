@@ -54,19 +54,20 @@ const Bilingual kOriginalNotForFiles{
                    "Diskferry wird \"serial2\" Modus verwenden.")};
 
 // The save dialog's filter of each kind.
-QString filterOf(Kind kind)
+QString filterOf(Kind kind, const QString& language)
 {
     switch (kind) {
     case Kind::Bin:
-        return QStringLiteral("Binary | *.bin");
+        return inLanguage(language, {QStringLiteral("Binary | *.bin"), QStringLiteral("Binärdatei | *.bin")});
     case Kind::Wav:
-        return QStringLiteral("WAV-File (TurboTape64) | *.wav");
+        return inLanguage(language, {QStringLiteral("WAV-File (TurboTape64) | *.wav"),
+                                     QStringLiteral("WAV-Datei (TurboTape64) | *.wav")});
     case Kind::T64:
         return QStringLiteral("T64-Image|*.t64");
     case Kind::Prg:
         break;
     }
-    return QStringLiteral("PRG-File | *.prg");
+    return inLanguage(language, {QStringLiteral("PRG-File | *.prg"), QStringLiteral("PRG-Datei | *.prg")});
 }
 
 Kind kindOf(const QString& extractKind)
@@ -79,12 +80,12 @@ Kind kindOf(const QString& extractKind)
 }
 
 // The save dialog; the chosen path with the kind's extension, or nothing.
-std::optional<QString> askTarget(Kind kind, const QString& proposed, const QString& folder)
+std::optional<QString> askTarget(Kind kind, const QString& proposed, const QString& folder, const QString& language)
 {
     FileRequest request;
     request.kind = FileDialogKind::Save;
     request.folder = folder;
-    request.filter = qtFilter(filterOf(kind));
+    request.filter = qtFilter(filterOf(kind, language));
     request.proposedName = proposed;
     request.defaultSuffix = extract::extensionOf(kind);
     const std::optional<QString> chosen = prompter().file(request);
@@ -139,7 +140,7 @@ void TForm1::Speichern1Click()
     SelectedName = names::lineName(current->text());
     PcFileName = names::pcFileName(SelectedName);
     Pfadangabe->setText(inLanguage(Language, kExtractFile));
-    const std::optional<QString> target = askTarget(kind, PcFileName, startFolder(ImagePath));
+    const std::optional<QString> target = askTarget(kind, PcFileName, startFolder(ImagePath), Language);
     if (!target)
         return;
     Pfadangabe->setText(*target);
@@ -188,7 +189,7 @@ void TForm1::ExtrahierealPRGunter1Click()
     SelectedName = names::lineName(current->text());
     PcFileName = names::pcFileName(SelectedName);
     Pfadangabe->setText(inLanguage(Language, kExtractIntoT64));
-    const std::optional<QString> target = askTarget(Kind::T64, PcFileName, startFolder(ImagePath));
+    const std::optional<QString> target = askTarget(Kind::T64, PcFileName, startFolder(ImagePath), Language);
     if (!target) {
         Pfadangabe->setText(ImagePath);
         return;
@@ -257,7 +258,7 @@ void TForm1::extractFromFloppy(bool intoArchive)
         const int blocks = filecopy::columnBlocks(line).value_or(0);
         PcFileName = names::pcFileName(SelectedName);
         Pfadangabe2->setText(inLanguage(Language, kExtract) + SelectedName);
-        const std::optional<QString> target = askTarget(kind, PcFileName, startFolder(ImagePath));
+        const std::optional<QString> target = askTarget(kind, PcFileName, startFolder(ImagePath), Language);
         if (!target)
             return;
         Pfadangabe2->setText(*target);

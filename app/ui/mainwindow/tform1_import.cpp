@@ -64,12 +64,13 @@ struct KindDialog {
     ImportKind kind;
     const char* extractKind;
     const char* filter;   // the open dialog's filter, "text|pattern"
+    const char* germanFilter;
 };
 constexpr KindDialog kKinds[] = {
-    {ImportKind::Prg, "prg", "PRG-File | *.prg"},
-    {ImportKind::Rom, "rom", "ROM-Image | *.rom"},
-    {ImportKind::Bin, "bin", "Commodore Binary | *.bin"},
-    {ImportKind::T64, "prg", "*.t64|*.t64"},
+    {ImportKind::Prg, "prg", "PRG-File | *.prg", "PRG-Datei | *.prg"},
+    {ImportKind::Rom, "rom", "ROM-Image | *.rom", "ROM-Image | *.rom"},
+    {ImportKind::Bin, "bin", "Commodore Binary | *.bin", "Commodore-Binärdatei | *.bin"},
+    {ImportKind::T64, "prg", "*.t64|*.t64", "*.t64|*.t64"},
 };
 const KindDialog& kindDialog(ImportKind kind)
 {
@@ -139,7 +140,9 @@ static std::optional<ChosenFile> chooseImportFile(TForm1& form, ImportKind kind,
     request.kind = FileDialogKind::Open;
     if (!form.InitialImageFolder.isEmpty() && QFileInfo(form.InitialImageFolder).isDir())
         request.folder = form.InitialImageFolder;
-    request.filter = qtFilter(QString::fromLatin1(kindDialog(kind).filter));
+    const KindDialog& dialog = kindDialog(kind);
+    request.filter = qtFilter(inLanguage(form.Language, {QString::fromUtf8(dialog.filter),
+                                                         QString::fromUtf8(dialog.germanFilter)}));
     const std::optional<QString> path = prompter().file(request);
     if (!path)
         return std::nullopt;

@@ -23,7 +23,7 @@ namespace {
 const Bilingual kImageEmpty{QStringLiteral("Image is empty!"),
                             QStringLiteral("Es sind keine Dateien im Image vorhanden!")};
 const Bilingual kPacking{QStringLiteral("Create Lynx archiv"), QStringLiteral("Erstelle Lynx-Archiv")};
-const QString kArchiveFilter = QStringLiteral("Lynx-Archiv | *.lnx");
+const Bilingual kArchiveFilter{QStringLiteral("Lynx archive | *.lnx"), QStringLiteral("Lynx-Archiv | *.lnx")};
 // An archive is saved as one: a name typed without an extension gets ".lnx".
 const QString kArchiveExtension = QStringLiteral("lnx");
 constexpr int kExpectedSeconds = 5;
@@ -54,7 +54,7 @@ void TForm1::SpeichernalsLNX1Click()
     OperationFrame frame(*this);
     FileRequest request;
     request.kind = FileDialogKind::Save;
-    request.filter = qtFilter(kArchiveFilter);
+    request.filter = qtFilter(inLanguage(Language, kArchiveFilter));
     request.proposedName = proposedArchiveName(ImageFileName);
     request.defaultSuffix = kArchiveExtension;
     // Beside the image; a new image has no folder yet: the home folder.

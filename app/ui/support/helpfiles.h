@@ -16,6 +16,14 @@ inline const QString kOnlineHelpFolder = QStringLiteral("doc/online_help/");
 // characters ("bin"), then `relativePath`.
 QString helpFilePath(const QString& toolsFolder, const QString& relativePath);
 
+// The help texts hold both languages, English first: a short help text as
+// two paragraphs, the help document as two sections each opened by a comment
+// line naming its language ("<!-- ==== Deutsch ==== -->", "... English ...").
+// These give the part of `language` ("us" or "de"); a text without the two
+// parts, or any other language, comes back whole.
+QString shortHelpIn(const QString& text, const QString& language);
+QString helpDocumentIn(const QString& html, const QString& language);
+
 // Opens a document with the desktop's viewer; false when it could not, also
 // when the desktop has no program for its kind of file (which the desktop's
 // opener would not tell).

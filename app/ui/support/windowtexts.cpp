@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -31,7 +32,12 @@ bool setCaption(QObject* target, const QString& caption)
         box->setTitle(caption);
     else if (auto* label = qobject_cast<QLabel*>(target))
         label->setText(caption);
-    else
+    else if (auto* list = qobject_cast<QComboBox*>(target)) {
+        // A list's items, one a line, in their order; the choice stays.
+        const QStringList items = caption.split(QLatin1Char('\n'));
+        for (int i = 0; i < list->count() && i < items.size(); ++i)
+            list->setItemText(i, items[i]);
+    } else
         return false;
     return true;
 }

@@ -17,7 +17,7 @@ namespace df {
 // For each text row "<windowClass>.<name>" (caption) and
 // "<windowClass>.<name>.Hint" (hint), sets that text on every child of
 // `window` whose object name is <name>; "<windowClass>.Caption" is the
-// window's title. With a language other than "us" or "de" nothing changes.
+// window's title. A list (combo box) takes its items, one a line. With a language other than "us" or "de" nothing changes.
 // Returns the ids whose control the window does not have.
 QStringList applyWindowTexts(QWidget& window, std::string_view windowClass, const QString& language);
 

@@ -361,7 +361,8 @@ void TFormBASICEditor::SpeedButton4Click()
 {
     FileRequest request;
     request.kind = FileDialogKind::Open;
-    request.filter = QStringLiteral("Text (*.txt);;All (*)");
+    request.filter =
+        inLanguage(language(), {QStringLiteral("Text (*.txt);;All (*)"), QStringLiteral("Text (*.txt);;Alle (*)")});
     const std::optional<QString> chosen = prompter().file(request);
     if (!chosen)
         return;

@@ -1,4 +1,5 @@
 #include "ui/windows/tformbasicwahl.h"
+#include "ui/support/dialogkeys.h"
 
 #include "tools/petcat/petcat.h"
 #include "ui/mainwindow/tform1.h"
@@ -42,6 +43,7 @@ TFormBASICWahl::TFormBASICWahl(QWidget* parent)
     SpeedButton2->setText(QStringLiteral(" Cancel"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TFormBASICWahl::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TFormBASICWahl::SpeedButton2Click);
+    df::setDialogKeys(*this, SpeedButton1, SpeedButton2);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(SpeedButton1);

@@ -1,4 +1,5 @@
 #include "ui/windows/tformbatchdirectory.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
 #include "model/prompts.h"
@@ -167,6 +168,7 @@ TFormBatchDirectory::TFormBatchDirectory(QWidget* parent) : QDialog(parent)
     connect(RadioButton2, &QRadioButton::clicked, this, &TFormBatchDirectory::RadioButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TFormBatchDirectory::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TFormBatchDirectory::SpeedButton3Click);
+    setDialogKeys(*this, SpeedButton2, SpeedButton3);
     FormShow();
 }
 

@@ -1,4 +1,5 @@
 #include "ui/windows/tformcbm4wininfo.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
 #include "ui/support/centring.h"
@@ -44,6 +45,7 @@ TFormcbm4winInfo::TFormcbm4winInfo(QWidget* parent)
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, &TFormcbm4winInfo::Button1Click);
+    setDialogKeys(*this, Button1, Button1);
 
     // The check on the left, the three version boxes beside it.
     auto* grid = new QGridLayout(this);

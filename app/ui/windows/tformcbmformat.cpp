@@ -1,4 +1,5 @@
 #include "ui/windows/tformcbmformat.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
 #include "operations/drive/formatjob.h"
@@ -70,10 +71,10 @@ TFormCBMFormat::TFormCBMFormat(QWidget* parent) : QDialog(parent)
     StaticText4 = boldLabel(this, "StaticText4", QStringLiteral("gehen verloren!"), {76, 36, 380, 20});
 
     StaticText1 = named(new QLabel(QStringLiteral("Diskname"), this), "StaticText1", {14, 72, 250, 16});
-    Edit1 = names::nameField(this, QStringLiteral("diskferry cbm"), {14, 90, 290, 30});
+    Edit1 = names::nameField(this, QStringLiteral("diskferry cbm"), {14, 90, 312, 30});
     Edit1->setStyleSheet(QStringLiteral("QLineEdit { color: #a0a8ff; background: #2a2a8a; }"));
-    StaticText2 = named(new QLabel(QStringLiteral("ID"), this), "StaticText2", {318, 72, 60, 16});
-    Edit2 = named(new QLineEdit(QStringLiteral("00"), this), "Edit2", {318, 90, 60, 30});
+    StaticText2 = named(new QLabel(QStringLiteral("ID"), this), "StaticText2", {340, 72, 60, 16});
+    Edit2 = named(new QLineEdit(QStringLiteral("00"), this), "Edit2", {340, 90, 60, 30});
     Edit2->setFont(Edit1->font());
     Edit2->setStyleSheet(Edit1->styleSheet());
     Edit2->setMaxLength(2);
@@ -93,6 +94,7 @@ TFormCBMFormat::TFormCBMFormat(QWidget* parent) : QDialog(parent)
     connect(ButtonMehrOptionen, &QToolButton::clicked, this, &TFormCBMFormat::ButtonMehrOptionenClick);
     connect(Button1, &QToolButton::clicked, this, &TFormCBMFormat::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormCBMFormat::Button2Click);
+    setDialogKeys(*this, Button2, Button1);
 
     CheckBoxLogFile =
         named(new QCheckBox(QStringLiteral("Zeige Logdatei"), this), "CheckBoxLogFile", {14, 232, 440, 20});
@@ -119,7 +121,6 @@ TFormCBMFormat::TFormCBMFormat(QWidget* parent) : QDialog(parent)
     AnzahlWiederhol->setMaxLength(2);
     UpDown1 = named(new QSpinBox(this), "UpDown1", {50, 360, 18, 24});
     UpDown1->setRange(0, 9);
-    UpDown1->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; background: transparent; }"));
     connect(AnzahlWiederhol, &QLineEdit::textChanged, this, &TFormCBMFormat::AnzahlWiederholChange);
     connect(UpDown1, &QSpinBox::valueChanged, this, [this](int value) {
         if (AnzahlWiederhol->text() != QString::number(value))

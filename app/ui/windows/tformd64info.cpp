@@ -1,4 +1,5 @@
 #include "ui/windows/tformd64info.h"
+#include "ui/support/dialogkeys.h"
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>
@@ -43,6 +44,7 @@ TFormD64Info::TFormD64Info(QWidget* parent)
     ButtonDiskmap->setGeometry(kMargin, 92, 81, 25);
     ButtonDiskmap->hide();   // shown once the window has room beside the centred Close
     connect(ButtonDiskmap, &QPushButton::clicked, this, &TFormD64Info::ButtonDiskmapClick);
+    df::setDialogKeys(*this, Button1, Button1);
 }
 
 QStringList TFormD64Info::infoLines(const QStringList& toolOutput)

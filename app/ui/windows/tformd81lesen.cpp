@@ -1,4 +1,5 @@
 #include "ui/windows/tformd81lesen.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
 #include "model/flagstrings.h"
@@ -50,6 +51,7 @@ TFormD81Lesen::TFormD81Lesen(QWidget* parent)
     Button1 = names::speedButton(this, QStringLiteral("Button1"), QStringLiteral("   OK"), {234, 156, 96, 32});
     connect(Button1, &QToolButton::clicked, this, &TFormD81Lesen::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormD81Lesen::Button2Click);
+    setDialogKeys(*this, Button1, Button2);
 }
 
 void TFormD81Lesen::showEvent(QShowEvent* event)

@@ -1,4 +1,5 @@
 #include "ui/windows/tformdiskmap.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/texts.h"
 
@@ -273,6 +274,7 @@ TFormDiskMap::TFormDiskMap(QWidget* parent)
     Button1 = new QPushButton(QStringLiteral("Close"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, &TFormDiskMap::Button1Click);
+    df::setDialogKeys(*this, Button1, Button1);
 
     auto* legend = new QVBoxLayout;
     legend->addWidget(LegendKinds, 0);

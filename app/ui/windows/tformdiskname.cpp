@@ -1,4 +1,5 @@
 #include "ui/windows/tformdiskname.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/cbmnames.h"
 #include "ui/mainwindow/tform1.h"
@@ -25,29 +26,30 @@ TFormDiskName::TFormDiskName(QWidget* parent)
     setObjectName(QStringLiteral("FormDiskName"));
     setWindowTitle(QStringLiteral(" Change disk name and ID"));
     df::names::makeToolWindow(this);
-    setFixedSize(370, 140);
+    setFixedSize(464, 140);
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 8, 354, 80);
+    GroupBox1->setGeometry(8, 8, 448, 80);
     StaticText1 = new QLabel(QStringLiteral("Diskname"), GroupBox1);
     StaticText1->setGeometry(10, 14, 200, 17);
-    Edit1 = df::names::nameField(GroupBox1, QStringLiteral("diskferry cbm"), {10, 36, 250, 29});
+    Edit1 = df::names::nameField(GroupBox1, QStringLiteral("diskferry cbm"), {10, 36, 312, 29});
     StaticText2 = new QLabel(QStringLiteral("ID"), GroupBox1);
-    StaticText2->setGeometry(280, 14, 40, 17);
+    StaticText2->setGeometry(334, 14, 40, 17);
     Edit2 = new QLineEdit(GroupBox1);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(280, 36, 64, 29);
+    Edit2->setGeometry(334, 36, 104, 29);
     Edit2->setFont(Edit1->font());
     Edit2->setMaxLength(kIdFieldLength);
     // Only blanks, digits and the letters A-Z, a-z get in, also when pasted.
     Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9 ]*")), Edit2));
 
-    Button1 = df::names::speedButton(this, QStringLiteral("Button1"), QStringLiteral("Abbrechen"), {160, 98, 96, 32});
-    Button2 = df::names::speedButton(this, QStringLiteral("Button2"), QStringLiteral("   OK"), {266, 98, 96, 32});
+    Button1 = df::names::speedButton(this, QStringLiteral("Button1"), QStringLiteral("Abbrechen"), {254, 98, 96, 32});
+    Button2 = df::names::speedButton(this, QStringLiteral("Button2"), QStringLiteral("   OK"), {360, 98, 96, 32});
 
     connect(Button1, &QToolButton::clicked, this, &TFormDiskName::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormDiskName::Button2Click);
+    df::setDialogKeys(*this, Button2, Button1);
 }
 
 void TFormDiskName::showEvent(QShowEvent* event)

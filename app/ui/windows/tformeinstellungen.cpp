@@ -1,4 +1,5 @@
 #include "ui/windows/tformeinstellungen.h"
+#include "ui/support/dialogkeys.h"
 #include "tools/drivetools/toolchoice.h"
 #include "tools/opencbm/opencbm.h"
 #include "tools/handover/handover.h"
@@ -259,6 +260,7 @@ TFormEinstellungen::TFormEinstellungen(QWidget* parent)
     buildAppearance();
     Button1 = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, &TFormEinstellungen::Button1Click);
+    setDialogKeys(*this, Button1, nullptr);   // no Cancel: Escape closes as the close box does
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(GroupBox5, 0, 0, 2, 1);

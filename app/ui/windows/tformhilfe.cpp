@@ -1,4 +1,5 @@
 #include "ui/windows/tformhilfe.h"
+#include "ui/support/dialogkeys.h"
 
 #include "ui/support/centring.h"
 #include "ui/windows/forms.h"
@@ -49,11 +50,12 @@ TFormHilfe::TFormHilfe(QWidget* parent)
         QStringLiteral("pre, code, tt { font-family: 'Courier New', monospace; }"));
 
     Button2 = button(this, "Button2", QStringLiteral("XA-1541 Plan"), 8, 89);
-    Button3 = button(this, "Button3", QStringLiteral("XP-1541  Plan"), 104, 89);
+    Button3 = button(this, "Button3", QStringLiteral("XP-1541  Plan"), 104, 96);
     Button1 = button(this, "Button1", QStringLiteral("Close"), 576, 81);
     connect(Button1, &QPushButton::clicked, this, &TFormHilfe::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormHilfe::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFormHilfe::Button3Click);
+    df::setDialogKeys(*this, Button1, Button1);
 
     // The help file is read once, when the windows are made at start.
     if (Form1)
@@ -65,8 +67,20 @@ void TFormHilfe::FormCreate(const QString& toolsFolder)
     toolsFolder_ = toolsFolder;
     const QString path = df::helpFilePath(toolsFolder, df::kHelpFile);
     HtmlViewer->clear();
-    if (QFile::exists(path))
-        HtmlViewer->setSource(QUrl::fromLocalFile(path));
+    helpHtml_.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    helpHtml_ = QString::fromUtf8(file.readAll());
+    HtmlViewer->document()->setBaseUrl(QUrl::fromLocalFile(path));
+    showHelpIn(Form1 ? Form1->Language : QString());
+}
+
+// The help holds both languages; the window shows the one of the moment.
+void TFormHilfe::showHelpIn(const QString& language)
+{
+    if (!helpHtml_.isEmpty())
+        HtmlViewer->setHtml(df::helpDocumentIn(helpHtml_, language));
 }
 
 void TFormHilfe::Button1Click()
@@ -100,6 +114,7 @@ void TFormHilfe::openCablePlan(const QString& relativePath)
 
 void TFormHilfe::showEvent(QShowEvent* event)
 {
+    showHelpIn(Form1 ? Form1->Language : QString());
     df::centreOn(*this, Form1);
     QDialog::showEvent(event);
 }

@@ -30,4 +30,6 @@ protected:
 private:
     void openCablePlan(const QString& relativePath);
     QString toolsFolder_;
+    QString helpHtml_;   // both languages, as read at start
+    void showHelpIn(const QString& language);
 };

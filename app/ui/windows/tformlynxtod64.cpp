@@ -1,4 +1,5 @@
 #include "ui/windows/tformlynxtod64.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
 #include "model/flagstrings.h"
@@ -95,6 +96,7 @@ TFormLynxToD64::TFormLynxToD64(QWidget* parent)
         connect(option, &QRadioButton::clicked, this, &TFormLynxToD64::RadioButton1Click);
     connect(Button1, &QToolButton::clicked, this, &TFormLynxToD64::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormLynxToD64::Button2Click);
+    setDialogKeys(*this, Button1, Button2);
 }
 
 void TFormLynxToD64::showEvent(QShowEvent* event)

@@ -1,4 +1,5 @@
 #include "ui/windows/tformneudiskimage.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
 #include "model/flagstrings.h"
@@ -19,7 +20,7 @@ using namespace df;
 
 namespace {
 
-constexpr int ColumnWidth = 170;
+constexpr int ColumnWidth = 200;
 constexpr int RowHeight = 22;
 
 const Bilingual kDiskNameLabel{QStringLiteral("Disk name"), QStringLiteral("Diskname")};
@@ -32,11 +33,11 @@ TFormNeuDiskImage::TFormNeuDiskImage(QWidget* parent)
     setObjectName(QStringLiteral("FormNeuDiskImage"));
     setWindowTitle(QStringLiteral(" new disk image"));
     names::makeToolWindow(this);
-    setFixedSize(370, 250);
+    setFixedSize(464, 250);
 
     egal = new QGroupBox(QStringLiteral(" Format "), this);
     egal->setObjectName(QStringLiteral("egal"));
-    egal->setGeometry(8, 4, 354, 112);
+    egal->setGeometry(8, 4, 448, 112);
     QRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton5,
                                 &RadioButton6, &RadioButton7, &RadioButton4};
     for (std::size_t i = 0; i < std::size(newimage::Formats); ++i) {
@@ -51,25 +52,26 @@ TFormNeuDiskImage::TFormNeuDiskImage(QWidget* parent)
 
     GroupBox2 = new QGroupBox(this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(8, 120, 354, 80);
+    GroupBox2->setGeometry(8, 120, 448, 80);
     StaticText1 = new QLabel(QStringLiteral("Diskname"), GroupBox2);
     StaticText1->setGeometry(10, 14, 200, 17);
-    Edit1 = names::nameField(GroupBox2, QStringLiteral("diskferry cbm"), {10, 36, 250, 29});
+    Edit1 = names::nameField(GroupBox2, QStringLiteral("diskferry cbm"), {10, 36, 312, 29});
     StaticText2 = new QLabel(QStringLiteral("ID"), GroupBox2);
-    StaticText2->setGeometry(280, 14, 40, 17);
+    StaticText2->setGeometry(334, 14, 40, 17);
     Edit2 = new QLineEdit(QStringLiteral("00"), GroupBox2);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(280, 36, 60, 29);
+    Edit2->setGeometry(334, 36, 60, 29);
     Edit2->setFont(Edit1->font());
     Edit2->setMaxLength(newimage::MaxIdLength);
     // The ID's key filter: letters and digits only, also for pasted text.
     Edit2->setValidator(new newimage::IdValidator(Edit2));
 
-    Button1 = names::speedButton(this, QStringLiteral("Button1"), QStringLiteral("Abbrechen"), {160, 208, 96, 32});
-    Button2 = names::speedButton(this, QStringLiteral("Button2"), QStringLiteral("   OK"), {266, 208, 96, 32});
+    Button1 = names::speedButton(this, QStringLiteral("Button1"), QStringLiteral("Abbrechen"), {254, 208, 96, 32});
+    Button2 = names::speedButton(this, QStringLiteral("Button2"), QStringLiteral("   OK"), {360, 208, 96, 32});
 
     connect(Button1, &QToolButton::clicked, this, &TFormNeuDiskImage::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormNeuDiskImage::Button2Click);
+    setDialogKeys(*this, Button2, Button1);
 }
 
 void TFormNeuDiskImage::showEvent(QShowEvent* event)

@@ -1,4 +1,5 @@
 #include "ui/windows/tformnibtoolsoptionen.h"
+#include "ui/support/dialogkeys.h"
 #include "ui/support/designlayout.h"
 
 #include "model/bilingual.h"
@@ -214,6 +215,7 @@ void TFormNibtoolsOptionen::buildButtons()
     connect(SpeedButton2, &QToolButton::clicked, this, &TFormNibtoolsOptionen::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TFormNibtoolsOptionen::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TFormNibtoolsOptionen::SpeedButton4Click);
+    setDialogKeys(*this, SpeedButton1, SpeedButton2);
     connect(HelpAus, &QPushButton::clicked, this, &TFormNibtoolsOptionen::HelpAusClick);
 }
 

@@ -1,4 +1,5 @@
 #include "ui/windows/tformonlinehilfe.h"
+#include "ui/support/dialogkeys.h"
 
 #include "ui/support/centring.h"
 #include "ui/windows/forms.h"
@@ -23,12 +24,14 @@ TFormOnlineHilfe::TFormOnlineHilfe(QWidget* parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(8, 8, 465, 97);
+    Memo1->setReadOnly(true);   // a help text: Enter closes the window
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(202, 112, 81, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TFormOnlineHilfe::Button1Click);
+    df::setDialogKeys(*this, Button1, Button1);
 }
 
 bool TFormOnlineHilfe::loadTopic(const QString& toolsFolder, const QString& topicFile)
@@ -41,7 +44,8 @@ bool TFormOnlineHilfe::loadTopic(const QString& toolsFolder, const QString& topi
                         df::PromptIcon::Error);
         return false;
     }
-    Memo1->setPlainText(QString::fromUtf8(file.readAll()));
+    // The file holds both languages: the window shows the one of the moment.
+    Memo1->setPlainText(df::shortHelpIn(QString::fromUtf8(file.readAll()), Form1 ? Form1->Language : QString()));
     return true;
 }
 

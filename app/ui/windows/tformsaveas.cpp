@@ -1,4 +1,5 @@
 #include "ui/windows/tformsaveas.h"
+#include "ui/support/dialogkeys.h"
 
 #include "ui/windows/forms.h"
 #include "ui/mainwindow/tform1.h"
@@ -16,16 +17,17 @@ TFormSaveAs::TFormSaveAs(QWidget* parent)
     setObjectName(QStringLiteral("FormSaveAs"));
     setWindowTitle(QStringLiteral(" Save as"));
     df::names::makeToolWindow(this);
-    setFixedSize(250, 96);
+    setFixedSize(370, 96);
 
     StaticText1 = new QLabel(QStringLiteral("Name:"), this);
     StaticText1->setGeometry(8, 12, 40, 17);
-    Edit1 = df::names::nameField(this, QStringLiteral("1234567890123456"), {52, 8, 190, 27});
-    Button1 = df::names::speedButton(this, QStringLiteral("Button1"), QStringLiteral("Abbrechen"), {52, 52, 90, 30});
-    Button2 = df::names::speedButton(this, QStringLiteral("Button2"), QStringLiteral("  OK"), {152, 52, 90, 30});
+    Edit1 = df::names::nameField(this, QStringLiteral("1234567890123456"), {52, 8, 310, 27});
+    Button1 = df::names::speedButton(this, QStringLiteral("Button1"), QStringLiteral("Abbrechen"), {172, 52, 90, 30});
+    Button2 = df::names::speedButton(this, QStringLiteral("Button2"), QStringLiteral("  OK"), {272, 52, 90, 30});
 
     connect(Button1, &QToolButton::clicked, this, &TFormSaveAs::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormSaveAs::Button2Click);
+    df::setDialogKeys(*this, Button2, Button1);
 }
 
 void TFormSaveAs::showEvent(QShowEvent* event)

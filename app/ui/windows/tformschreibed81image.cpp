@@ -1,4 +1,5 @@
 #include "ui/windows/tformschreibed81image.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
 #include "operations/pcfloppy/pcfloppyjob.h"
@@ -59,6 +60,7 @@ TFormSchreibeD81Image::TFormSchreibeD81Image(QWidget* parent)
     Button1 = names::speedButton(this, QStringLiteral("Button1"), QStringLiteral("  OK"), {274, 156, 96, 32});
     connect(Button1, &QToolButton::clicked, this, &TFormSchreibeD81Image::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormSchreibeD81Image::Button2Click);
+    setDialogKeys(*this, Button1, Button2);
 }
 
 void TFormSchreibeD81Image::showEvent(QShowEvent* event)

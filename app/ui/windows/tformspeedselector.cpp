@@ -42,18 +42,18 @@ TFormSpeedSelector::TFormSpeedSelector(QWidget* parent) : QDialog(parent)
     GroupBox1->setGeometry(8, 0, 497, 37);
     ShellComboBox1 = new QComboBox(GroupBox1);
     ShellComboBox1->setObjectName(QStringLiteral("ShellComboBox1"));
-    ShellComboBox1->setGeometry(8, 10, 209, 22);
+    ShellComboBox1->setGeometry(8, 10, 192, 22);
     SpeedButtonUpFolder = new QToolButton(GroupBox1);
     SpeedButtonUpFolder->setObjectName(QStringLiteral("SpeedButtonUpFolder"));
-    SpeedButtonUpFolder->setGeometry(224, 10, 23, 22);
+    SpeedButtonUpFolder->setGeometry(204, 10, 23, 22);
     SpeedButtonUpFolder->setIcon(QIcon(QStringLiteral(":/glyphs/upfolder.svg")));
     RadioButtonFensterLinks = new QRadioButton(kLeftWindow.de, GroupBox1);
     RadioButtonFensterLinks->setObjectName(QStringLiteral("RadioButtonFensterLinks"));
-    RadioButtonFensterLinks->setGeometry(252, 12, 124, 17);
+    RadioButtonFensterLinks->setGeometry(231, 12, 128, 17);
     RadioButtonFensterLinks->setChecked(true);
     RadioButtonFensterRechts = new QRadioButton(kRightWindow.de, GroupBox1);
     RadioButtonFensterRechts->setObjectName(QStringLiteral("RadioButtonFensterRechts"));
-    RadioButtonFensterRechts->setGeometry(378, 12, 117, 17);
+    RadioButtonFensterRechts->setGeometry(361, 12, 134, 17);
 
     ShellListView1 = new QListView(this);
     ShellListView1->setObjectName(QStringLiteral("ShellListView1"));

@@ -1,7 +1,9 @@
 #include "ui/windows/tformsubbyte.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
 #include "model/prompts.h"
+#include "model/texts.h"
 #include "tools/converters/converters.h"
 #include "ui/windows/namedialogs.h"
 
@@ -17,9 +19,6 @@
 using namespace df;
 
 namespace {
-const Bilingual kQuestion{QStringLiteral("How many bytes should be cut?"),
-                          QStringLiteral("Wieviel  Byte`s  sollen gekappt werden?")};
-const Bilingual kCancel{QStringLiteral("Cancel"), QStringLiteral("Abbruch")};
 const Bilingual kWholeNumber{QStringLiteral("Please enter a whole number from 1 to %1!"),
                              QStringLiteral("Bitte eine ganze Zahl von 1 bis %1 eingeben!")};
 const Bilingual kTooShort{
@@ -35,11 +34,11 @@ TFormSubByte::TFormSubByte(QWidget* parent)
     setObjectName(QStringLiteral("FormSubByte"));
     setWindowTitle(QStringLiteral(" Import and cut header"));
     names::makeToolWindow(this);
-    setFixedSize(260, 110);
+    setFixedSize(300, 110);
 
-    StaticText1 = new QLabel(inLanguage(QStringLiteral("us"), kQuestion), this);
+    StaticText1 = new QLabel(textOrEmpty(QStringLiteral("us"), "TFormSubByte.StaticText1"), this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setGeometry(12, 10, 236, 20);
+    StaticText1->setGeometry(12, 10, 276, 20);
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -47,13 +46,13 @@ TFormSubByte::TFormSubByte(QWidget* parent)
     QFont courier(QStringLiteral("Courier New"));
     courier.setBold(true);
     Edit1->setFont(courier);
-    Edit1->setGeometry(60, 38, 100, 24);
+    Edit1->setGeometry(90, 38, 100, 24);
 
     // Only the spin control's arrows show beside the edit.
     UpDown1 = new QSpinBox(this);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setRange(1, std::numeric_limits<int>::max());
-    UpDown1->setGeometry(162, 38, 18, 24);
+    UpDown1->setGeometry(192, 38, 18, 24);
     connect(UpDown1, &QSpinBox::valueChanged, this, [this](int position) {
         const QString text = QString::number(std::max(position, 1));
         if (Edit1->text() != text)
@@ -68,10 +67,11 @@ TFormSubByte::TFormSubByte(QWidget* parent)
         }
     });
 
-    Button1 = names::speedButton(this, QStringLiteral("Button1"), QStringLiteral("   OK"), QRect(40, 74, 80, 26));
-    Button2 = names::speedButton(this, QStringLiteral("Button2"), QStringLiteral("Cancel"), QRect(140, 74, 80, 26));
+    Button1 = names::speedButton(this, QStringLiteral("Button1"), QStringLiteral("   OK"), QRect(60, 74, 80, 26));
+    Button2 = names::speedButton(this, QStringLiteral("Button2"), QStringLiteral("Cancel"), QRect(160, 74, 80, 26));
     connect(Button1, &QToolButton::clicked, this, &TFormSubByte::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &QDialog::reject);
+    setDialogKeys(*this, Button1, Button2);
 }
 
 void TFormSubByte::Button1Click()
@@ -97,8 +97,17 @@ std::optional<int> TFormSubByte::askCount(const QString& language, qint64 fileBy
         showMessage(QStringLiteral("Diskferry"), inLanguage(language, kTooShort).arg(fileBytes), PromptIcon::Warning);
         return std::nullopt;
     }
-    StaticText1->setText(inLanguage(language, kQuestion));
-    Button2->setText(inLanguage(language, kCancel));
+    // The window's texts in the language asked for (its show sets those of the moment).
+    for (QWidget* control : std::initializer_list<QWidget*>{StaticText1, Button2}) {
+        const std::string id = "TFormSubByte." + control->objectName().toStdString();
+        const QString caption = text(language, id).value_or(QString());
+        if (caption.isEmpty())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(control))
+            label->setText(caption);
+        else if (auto* button = qobject_cast<QToolButton*>(control))
+            button->setText(caption);
+    }
     UpDown1->setMaximum(int(std::clamp<qint64>(maxCut, 1, std::numeric_limits<int>::max())));
     UpDown1->setValue(kDefaultCount);
     Edit1->setText(QString::number(kDefaultCount));

@@ -1,4 +1,5 @@
 #include "ui/windows/tformtransferwahl.h"
+#include "ui/support/dialogkeys.h"
 #include "ui/support/designlayout.h"
 
 #include "model/bilingual.h"
@@ -73,6 +74,7 @@ TFormTransferWahl::TFormTransferWahl(QWidget* parent) : QDialog(parent)
         connect(r, &QRadioButton::clicked, this, &TFormTransferWahl::RadioButtonCBM4WinD71Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TFormTransferWahl::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TFormTransferWahl::SpeedButton2Click);
+    setDialogKeys(*this, SpeedButton2, SpeedButton1);
 }
 
 bool TFormTransferWahl::originalMode() const

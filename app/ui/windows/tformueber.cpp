@@ -1,4 +1,5 @@
 #include "ui/windows/tformueber.h"
+#include "ui/support/dialogkeys.h"
 
 #include "ui/support/centring.h"
 #include "ui/windows/forms.h"
@@ -39,12 +40,13 @@ TFormueber::TFormueber(QWidget* parent)
     addLabel(layout, QStringLiteral("Version 0.4e beta"))->setObjectName(QStringLiteral("Version"));
     addLabel(layout, QStringLiteral("Sep. 2009"))->setObjectName(QStringLiteral("Datum"));
     layout->addSpacing(10);
-    addLabel(layout, QStringLiteral("Diskferry is a frontend tool for:"), 0, true);
+    addLabel(layout, QStringLiteral("Diskferry is a frontend tool for:"), 0, true)->setObjectName(QStringLiteral("Frontend"));
     for (const QString& tool : toolNames())
         addLabel(layout, tool)->setObjectName(QStringLiteral("Tool") + tool);
     layout->addSpacing(10);
     addLabel(layout, QStringLiteral("Freeware"), 2, true)->setObjectName(QStringLiteral("Freeware"));
     auto* more = addLabel(layout, QStringLiteral("For more information about this tools see help [F1]"));
+    more->setObjectName(QStringLiteral("MoreInformation"));
     more->setWordWrap(true);
     layout->addStretch();
 
@@ -53,6 +55,7 @@ TFormueber::TFormueber(QWidget* parent)
     OKButton->setDefault(true);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     connect(OKButton, &QPushButton::clicked, this, &TFormueber::OKButtonClick);
+    df::setDialogKeys(*this, OKButton, OKButton);
 }
 
 const QStringList& TFormueber::toolNames()

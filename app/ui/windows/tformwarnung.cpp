@@ -1,4 +1,5 @@
 #include "ui/windows/tformwarnung.h"
+#include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
 #include "tools/diskwrite/imagewrite.h"
@@ -110,6 +111,7 @@ TFormWarnung::TFormWarnung(QWidget* parent) : QDialog(parent)
     Button2 = names::speedButton(this, QStringLiteral("Button2"), kOk, {320, 326, 96, 32});
     connect(Button1, &QToolButton::clicked, this, &TFormWarnung::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TFormWarnung::Button2Click);
+    setDialogKeys(*this, Button2, Button1);
 }
 
 void TFormWarnung::showEvent(QShowEvent* event)
