@@ -79,9 +79,19 @@ public:
         QWidget* parent = ownerWindow();
         QString path;
         switch (r.kind) {
-        case FileDialogKind::Open:
-            path = QFileDialog::getOpenFileName(parent, r.caption, r.folder, r.filter);
+        case FileDialogKind::Open: {
+            if (!r.executablesOnly) {
+                path = QFileDialog::getOpenFileName(parent, r.caption, r.folder, r.filter);
+                break;
+            }
+            // A program here carries no name of its own kind: what may be run counts.
+            QFileDialog dialog(parent, r.caption, r.folder, r.filter);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setFilter(dialog.filter() | QDir::Executable);
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                path = dialog.selectedFiles().constFirst();
             break;
+        }
         case FileDialogKind::Save: {
             const QString start = r.proposedName.isEmpty() ? r.folder : r.folder + '/' + r.proposedName;
             if (r.defaultSuffix.isEmpty()) {
