@@ -40,6 +40,7 @@ protected:
 TEST_P(FormatDialog, MoreAndLessOptionsKeepTheWindowCentredOnTheMainWindow)
 {
     FormCBMFormat->show();
+    QTest::qWait(20);   // the user clicks some time after the window opened
     const int shortHeight = FormCBMFormat->height();
     expectCentred("shown");
 
