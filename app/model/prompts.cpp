@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 
 namespace df {
 namespace {
@@ -60,6 +62,24 @@ QMessageBox::StandardButtons toQt(PromptButtons buttons)
     return QMessageBox::Ok;
 }
 
+// Folders and the files one may run. The file dialog's own permission filter
+// cannot say this (it hides what is readable or writable as well), so the
+// rows are filtered on the way to the view.
+class ProgramsOnly final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+};
+
 class QtPrompter final : public Prompter {
 public:
     PromptAnswer message(const MessageRequest& r) override
@@ -87,7 +107,8 @@ public:
             // A program here carries no name of its own kind: what may be run counts.
             QFileDialog dialog(parent, r.caption, r.folder, r.filter);
             dialog.setFileMode(QFileDialog::ExistingFile);
-            dialog.setFilter(dialog.filter() | QDir::Executable);
+            dialog.setOption(QFileDialog::DontUseNativeDialog);   // the filter works on Qt's own view
+            dialog.setProxyModel(new ProgramsOnly(&dialog));
             if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
                 path = dialog.selectedFiles().constFirst();
             break;
