@@ -69,6 +69,14 @@ class ProgramsOnly final : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
 
+    // The file model sorts as the dialog always does (folders first, letter
+    // case aside); the filter keeps its order.
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (sourceModel())
+            sourceModel()->sort(column, order);
+    }
+
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override
     {
@@ -114,7 +122,10 @@ public:
             break;
         }
         case FileDialogKind::Save: {
-            const QString start = r.proposedName.isEmpty() ? r.folder : r.folder + '/' + r.proposedName;
+            // A name without a folder starts in the current folder, never at "/".
+            const QString start = r.proposedName.isEmpty() ? r.folder
+                                  : r.folder.isEmpty()    ? r.proposedName
+                                                          : r.folder + '/' + r.proposedName;
             if (r.defaultSuffix.isEmpty()) {
                 path = QFileDialog::getSaveFileName(parent, r.caption, start, r.filter);
                 break;

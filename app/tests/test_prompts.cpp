@@ -93,3 +93,33 @@ TEST(QtPrompts, ProgramPickerListsFoldersAndProgramsOnly)
     EXPECT_EQ(prompter().file(request), std::nullopt);
     EXPECT_EQ(listed, QStringList({"editor", "tools"}));
 }
+
+// A save dialog told a name but no folder opens in the current folder, not
+// at the file system's root.
+TEST(QtPrompts, SaveWithANameAndNoFolderStartsInTheCurrentFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QString shownFolder;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shownFolder = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    struct QtPrompterInUse {
+        Prompter* previous = &prompter();
+        QtPrompterInUse() { setPrompter(nullptr); }
+        ~QtPrompterInUse() { setPrompter(previous); }
+    } qtPrompter;
+    FileRequest request;
+    request.kind = FileDialogKind::Save;
+    request.proposedName = QStringLiteral("demo");
+    EXPECT_EQ(prompter().file(request), std::nullopt);
+    QDir::setCurrent(before);
+    EXPECT_EQ(QFileInfo(shownFolder).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
+}
