@@ -28,8 +28,12 @@ bool browserListsEntry(BrowserKind kind, const QString& displayName, bool isFile
     const QString lower = displayName.toLower();
     const bool hasImageExtension = imageTypeInName(lower).has_value();
     const bool hasDot = lower.contains(QLatin1Char('.'));
+    // A file is listed only as an image: here a name without a dot is a
+    // program or a text, not an image whose extension is hidden.
+    if (isFile)
+        return hasImageExtension;
     if (kind == BrowserKind::MainWindow)
-        return !isFile || hasImageExtension || !hasDot;
+        return true;
     return hasImageExtension || !hasDot;
 }
 

@@ -20,8 +20,8 @@ const QStringList& imageExtensions();
 std::optional<QString> imageTypeInName(const QString& fileName);
 
 enum class BrowserKind {
-    MainWindow,      // lists folders, images, and files without a "."
-    SpeedSelector,   // hides every entry with a "." but no image extension
+    MainWindow,      // lists folders and images
+    SpeedSelector,   // lists images, and folders without a "." or named like an image
 };
 
 // Whether a browser lists an entry of this display name.

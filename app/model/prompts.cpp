@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 
 namespace df {
 namespace {
@@ -60,6 +62,32 @@ QMessageBox::StandardButtons toQt(PromptButtons buttons)
     return QMessageBox::Ok;
 }
 
+// Folders and the files one may run. The file dialog's own permission filter
+// cannot say this (it hides what is readable or writable as well), so the
+// rows are filtered on the way to the view.
+class ProgramsOnly final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    // The file model sorts as the dialog always does (folders first, letter
+    // case aside); the filter keeps its order.
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (sourceModel())
+            sourceModel()->sort(column, order);
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+};
+
 class QtPrompter final : public Prompter {
 public:
     PromptAnswer message(const MessageRequest& r) override
@@ -79,11 +107,25 @@ public:
         QWidget* parent = ownerWindow();
         QString path;
         switch (r.kind) {
-        case FileDialogKind::Open:
-            path = QFileDialog::getOpenFileName(parent, r.caption, r.folder, r.filter);
+        case FileDialogKind::Open: {
+            if (!r.executablesOnly) {
+                path = QFileDialog::getOpenFileName(parent, r.caption, r.folder, r.filter);
+                break;
+            }
+            // A program here carries no name of its own kind: what may be run counts.
+            QFileDialog dialog(parent, r.caption, r.folder, r.filter);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setOption(QFileDialog::DontUseNativeDialog);   // the filter works on Qt's own view
+            dialog.setProxyModel(new ProgramsOnly(&dialog));
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                path = dialog.selectedFiles().constFirst();
             break;
+        }
         case FileDialogKind::Save: {
-            const QString start = r.proposedName.isEmpty() ? r.folder : r.folder + '/' + r.proposedName;
+            // A name without a folder starts in the current folder, never at "/".
+            const QString start = r.proposedName.isEmpty() ? r.folder
+                                  : r.folder.isEmpty()    ? r.proposedName
+                                                          : r.folder + '/' + r.proposedName;
             if (r.defaultSuffix.isEmpty()) {
                 path = QFileDialog::getSaveFileName(parent, r.caption, start, r.filter);
                 break;

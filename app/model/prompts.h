@@ -29,6 +29,7 @@ struct FileRequest {
     QString filter;        // Qt filter string, e.g. "D64 image (*.d64);;All files (*)"
     QString proposedName;  // Save: proposed file name
     QString defaultSuffix; // Save: extension added to a name typed without one
+    bool executablesOnly = false; // Open: list programs (files one may run) and folders only
 };
 
 class Prompter {

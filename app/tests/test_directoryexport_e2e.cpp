@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -352,6 +353,37 @@ TEST_F(DirectoryExport, TheFloppyDirectoryGoesIntoTheTextWindow)
     EXPECT_EQ(FormTextEditor->lines(), paneText(Form1->DiskName2, Form1->ListBox2, Form1->BlockFree2));
     EXPECT_TRUE(FormTextEditor->lines().join('\n').contains(QStringLiteral("\"HELLO\"")));
     EXPECT_EQ(FormTextEditor->lines().join('\n'), FormTextEditor->lines().join('\n').toUpper());
+    FormTextEditor->hide();
+}
+
+// The batch's document is its own: after a single export the text window
+// is named after the image folder and proposes that name, and the dialog
+// shows the folder chosen.
+TEST_F(DirectoryExport, TheBatchDocumentIsNamedAfterItsFolderNotAnEarlierExport)
+{
+    makeImage(QStringLiteral("games.d64"), QStringLiteral("d64"), QStringLiteral("my games"),
+              {QStringLiteral("elite")});
+    Form1->openImage(folder + QStringLiteral("games.d64"));
+    Form1->NurdiesesImage1Click();
+    ASSERT_EQ(FormTextEditor->windowTitle(), QStringLiteral("games.d64"));
+    FormTextEditor->hide();
+
+    runDialog(false);
+    const QString folderName = QDir(folder).dirName();
+    EXPECT_TRUE(FormBatchDirectory->LabelImageFolder->toolTip().startsWith(QDir::toNativeSeparators(images.path())))
+        << FormBatchDirectory->LabelImageFolder->toolTip().toStdString();
+    EXPECT_TRUE(FormBatchDirectory->LabelImageFolder->text().contains(folderName.right(6)))
+        << FormBatchDirectory->LabelImageFolder->text().toStdString();
+    ASSERT_TRUE(FormTextEditor->isVisible());
+    EXPECT_EQ(FormTextEditor->windowTitle(), folderName + QStringLiteral(".txt"));
+    EXPECT_TRUE(FormTextEditor->lines().contains(QStringLiteral("games.d64")));
+
+    ScriptedPrompter prompts;
+    prompts.expect(ExpectFile{std::nullopt, FileDialogKind::Save});
+    FormTextEditor->SpeedButton1Click();
+    ASSERT_EQ(prompts.fileRequests().size(), 1u);
+    EXPECT_EQ(prompts.fileRequests().back().proposedName, df::proposedTextFileName(folderName + QStringLiteral(".txt")));
+    EXPECT_NE(prompts.fileRequests().back().proposedName, QStringLiteral("games"));
     FormTextEditor->hide();
 }
 

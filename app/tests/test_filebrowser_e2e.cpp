@@ -63,6 +63,9 @@ protected:
         makeImage(QStringLiteral("game.d64.bak"), QStringLiteral("d64"), QStringLiteral("backup"));
         writeFile(QStringLiteral("notes.txt"));
         writeFile(QStringLiteral("README"));
+        // A program is no image, though its name has no dot.
+        writeFile(QStringLiteral("runme"));
+        QFile::setPermissions(root + QStringLiteral("/runme"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         for (const char* folder : {"x.d64", "v1.2", "c.d81"})
             ASSERT_TRUE(QDir(root).mkdir(QString::fromLatin1(folder)));
         makeImage(QStringLiteral("x.d64/inner.d64"), QStringLiteral("d64"), QStringLiteral("inner"));
@@ -71,7 +74,7 @@ protected:
         Form1->SpeedSelectorPath = root;
         Form1->SpeedSelectorOpen = QStringLiteral("true");
         Form1->show();
-        ASSERT_TRUE(waitFor([&] { return Form1->FileBrowser->listedNames().size() == 7; }));
+        ASSERT_TRUE(waitFor([&] { return Form1->FileBrowser->listedNames().size() == 6; }));
         ASSERT_EQ(Form1->BrowserRoot, QString()) << "the browsers' root is the computer level";
     }
     void TearDown() override
@@ -100,7 +103,7 @@ protected:
     void showSelector()
     {
         FormSpeedSelector->show();
-        ASSERT_TRUE(waitFor([] { return selectorBrowser().listedNames().size() == 6; }));
+        ASSERT_TRUE(waitFor([] { return selectorBrowser().listedNames().size() == 5; }));
     }
 
     // A real click on the entry of this name.
@@ -131,17 +134,15 @@ protected:
     QString root;
 };
 
-TEST_F(FileBrowserE2E, ListsFoldersImagesAndNamesWithoutADot)
+TEST_F(FileBrowserE2E, ListsFoldersAndImagesOnly)
 {
-    // Sorted, folders first.
-    EXPECT_TRUE(waitFor([] { return mainBrowser().listedNames().size() == 7; }));
-    EXPECT_EQ(mainBrowser().listedNames(),
-              QStringList({"c.d81", "v1.2", "x.d64", "a.d64", "b.d81", "game.d64.bak", "README"}));
+    // Sorted, folders first; no text, no program.
+    EXPECT_TRUE(waitFor([] { return mainBrowser().listedNames().size() == 6; }));
+    EXPECT_EQ(mainBrowser().listedNames(), QStringList({"c.d81", "v1.2", "x.d64", "a.d64", "b.d81", "game.d64.bak"}));
 
     showSelector();
-    EXPECT_TRUE(waitFor([] { return selectorBrowser().listedNames().size() == 6; }));
-    EXPECT_EQ(selectorBrowser().listedNames(),
-              QStringList({"c.d81", "x.d64", "a.d64", "b.d81", "game.d64.bak", "README"}))
+    EXPECT_TRUE(waitFor([] { return selectorBrowser().listedNames().size() == 5; }));
+    EXPECT_EQ(selectorBrowser().listedNames(), QStringList({"c.d81", "x.d64", "a.d64", "b.d81", "game.d64.bak"}))
         << "the speed selector hides a folder with a dot";
 
     // The list follows the folder.

@@ -193,7 +193,9 @@ TEST_F(HandOverE2E, SeqFileGoesToTheTextEditorAndComesBackAsSeq)
     ASSERT_EQ(listed.size(), 1);
     EXPECT_TRUE(listed.first().endsWith("seq")) << listed.first().toStdString();
     ASSERT_EQ(editorStarts().size(), 1);
-    EXPECT_TRUE(editorStarts().first().startsWith("editchange\thandover/notes.prg"));
+    // A text editor takes the file for text by its name.
+    EXPECT_TRUE(editorStarts().first().startsWith("editchange\thandover/notes.seq"))
+        << editorStarts().first().toStdString();
 }
 
 // ------------------------------------------------------------- hex editor, floppy

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace df;
 using namespace df::test;
 
@@ -245,6 +247,72 @@ TEST_F(NibtoolsOptions, RealHelpWindowReportsAMissingFileAndReturns)
     click(window().StaticText3);
     EXPECT_EQ(window().HelpMode, 0);
     EXPECT_TRUE(window().EditSkew->isEnabled());
+}
+
+// Every option control explains itself in help mode, the track fields and
+// the advanced box included, also those the help mode disables; afterwards
+// the controls are back.
+TEST_F(NibtoolsOptions, EveryOptionControlExplainsItselfAndGivesTheControlsBack)
+{
+    TFormNibtoolsOptionen& w = window();
+    const std::pair<QWidget*, const char*> cases[] = {
+        {w.StaticText1, "starting_track.txt"},
+        {w.EditStartTrack, "starting_track.txt"},
+        {w.UpDown1, "starting_track.txt"},
+        {w.StaticText2, "ending_track.txt"},
+        {w.EditEndTrack, "ending_track.txt"},
+        {w.EditSkew, "track_skew.txt"},
+        {w.EditRetries, "read_retries.txt"},
+        {w.UpDown4, "read_retries.txt"},
+        {w.EditPattern, "match_track_gap.txt"},
+        {w.ComboBox1, "aligne_all_tracks_to.txt"},
+        {w.ComboBox2, "custom_protection.txt"},
+        {w.CheckBoxAdvanced, "advanced_settings.txt"},
+        {w.CheckBoxInteractiveMode, "interactive_mode.txt"},
+    };
+    showFor("write");
+    window().CheckBoxAdvanced->click();
+    for (const auto& [control, topic] : cases) {
+        const QString name = control->objectName();
+        topics.clear();
+        window().SpeedButton4Click();
+        ASSERT_EQ(window().HelpMode, 1);
+        click(control);
+        EXPECT_EQ(topics, QStringList{QString::fromLatin1(topic)}) << name.toStdString();
+        EXPECT_EQ(window().HelpMode, 0) << name.toStdString();
+        EXPECT_TRUE(window().CheckBoxAdvanced->isChecked()) << name.toStdString();   // not toggled by the help click
+        for (QWidget* back : std::initializer_list<QWidget*>{w.EditStartTrack, w.UpDown1, w.EditEndTrack, w.EditSkew,
+                                                             w.EditPattern, w.ComboBox1, w.ComboBox2, w.StaticText1})
+            EXPECT_TRUE(back->isEnabled()) << name.toStdString() << " left " << back->objectName().toStdString()
+                                           << " off";
+    }
+}
+
+// However the help mode is left, the controls come back: a click beside the
+// options, "?" again, Escape, "Set Default".
+TEST_F(NibtoolsOptions, LeavingTheHelpModeAnyWayGivesTheControlsBack)
+{
+    const std::pair<const char*, std::function<void(TFormNibtoolsOptionen&)>> ways[] = {
+        {"click beside the options", [](TFormNibtoolsOptionen& w) {
+             QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(w.width() - 4, w.height() - 4));
+         }},
+        {"? again", [](TFormNibtoolsOptionen& w) { w.SpeedButton4->click(); }},
+        {"Escape", [](TFormNibtoolsOptionen& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"Set Default", [](TFormNibtoolsOptionen& w) { w.SpeedButton3->click(); }},
+    };
+    showFor("read");
+    for (const auto& [way, leave] : ways) {
+        window().SpeedButton4->click();
+        ASSERT_EQ(window().HelpMode, 1) << way;
+        ASSERT_FALSE(window().EditStartTrack->isEnabled()) << way;
+        leave(window());
+        EXPECT_EQ(window().HelpMode, 0) << way;
+        EXPECT_TRUE(window().EditStartTrack->isEnabled()) << way;
+        EXPECT_TRUE(window().EditRetries->isEnabled()) << way;
+        EXPECT_TRUE(window().isVisible()) << way << " closed the window";
+        EXPECT_TRUE(topics.isEmpty()) << way;
+    }
+    EXPECT_EQ(Form1->DialogCancelled, 0);
 }
 
 }   // namespace

@@ -6,7 +6,9 @@
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -105,4 +107,48 @@ TEST(OpenCbmFunctions, InstallRemoveAndInfoChangeAndShowTheDriver)
     EXPECT_EQ(Form1->Busy, 1);
     EXPECT_EQ(openCbmInfoCheck(),
               QStringList({"Driver: not installed", "*** There were errors in the current configuration."}));
+}
+
+// An editor path the user emptied stays empty at the next start, though an
+// editor is installed that a start proposes for an empty path; one chosen
+// again is kept.
+TEST(SettingsAcrossRuns, EmptiedEditorPathsStayEmptyAfterARestart)
+{
+    QTemporaryDir installed;
+    for (const char* program : {"xterm", "hexedit", "nano"}) {
+        const QString path = installed.path() + '/' + program;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nexit 0\n");
+        file.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(installed.path()) + ':' + path);
+    struct RestorePath {
+        QByteArray path;
+        ~RestorePath() { qputenv("PATH", path); }
+    } restore{path};
+
+    ProgramFolder folder{ProgramFolder::Tools::FromBuild};
+    {
+        FormSet forms;
+        ASSERT_FALSE(Form1->HexEditorPath.isEmpty()) << "proposed at the first start";
+        ASSERT_FALSE(Form1->TextEditorPath.isEmpty()) << "proposed at the first start";
+        FormEinstellungen->ClearHexEditor->click();
+        FormEinstellungen->ClearTextEditor->click();
+        ASSERT_TRUE(Form1->FormClose());
+    }
+    {
+        FormSet forms;
+        EXPECT_EQ(Form1->HexEditorPath, QString());
+        EXPECT_EQ(Form1->TextEditorPath, QString());
+        ScriptedPrompter script;
+        script.expect(ExpectFile{QString("/opt/hex/hexer")});
+        FormEinstellungen->ButtonHexEditor->click();
+        ASSERT_TRUE(Form1->FormClose());
+    }
+    FormSet forms;
+    EXPECT_EQ(Form1->HexEditorPath, "/opt/hex/hexer");
+    EXPECT_EQ(Form1->TextEditorPath, QString());
 }

@@ -567,3 +567,50 @@ TEST_F(SettingsWindow, InfoShowsTheCheckAndTheToolVersions)
     for (const char* name : {"doit.bat", "flag.tmp", "aus1.txt", "aus2.txt", "aus3.txt", "aus5.txt"})
         EXPECT_FALSE(QFile::exists(folder.tool(name))) << name;
 }
+
+// An editor path can be emptied: the field, its edit and the line OK writes.
+TEST_F(SettingsWindow, ClearButtonsEmptyTheEditorPaths)
+{
+    const struct {
+        QToolButton* TFormEinstellungen::*clear;
+        QLineEdit* TFormEinstellungen::*edit;
+        QString MainState::*field;
+        int line;
+    } cases[] = {
+        {&TFormEinstellungen::ClearDirMaster, &TFormEinstellungen::EditDirMasterPfad, &MainState::DirMasterPath, 7},
+        {&TFormEinstellungen::ClearHexEditor, &TFormEinstellungen::EditHexEditor, &MainState::HexEditorPath, 9},
+        {&TFormEinstellungen::ClearTextEditor, &TFormEinstellungen::EditTextEditor, &MainState::TextEditorPath, 61},
+    };
+    for (const auto& c : cases) {
+        Form1->*c.field = "/usr/bin/some-editor";
+        (window().*c.edit)->setText(Form1->*c.field);
+        ASSERT_EQ(pressOk()[c.line], "/usr/bin/some-editor");
+        (window().*c.clear)->click();
+        EXPECT_TRUE((Form1->*c.field).isEmpty()) << c.line;
+        EXPECT_TRUE((window().*c.edit)->text().isEmpty()) << c.line;
+        EXPECT_EQ(pressOk()[c.line], QString()) << c.line;
+    }
+}
+
+// The pickers list programs, whatever they are named; the image editor's no
+// longer only files named like the Windows program.
+TEST_F(SettingsWindow, PathPickersListPrograms)
+{
+    const struct {
+        QPushButton* TFormEinstellungen::*button;
+        const char* filter;
+    } cases[] = {
+        {&TFormEinstellungen::ButtonVice, "Vice (x*.exe x*)"},
+        {&TFormEinstellungen::ButtonDirMaster, "DirMaster (*.exe *)"},
+        {&TFormEinstellungen::ButtonHexEditor, "Hex-Editor (*.exe *)"},
+        {&TFormEinstellungen::ButtonTextEditor, "Hex-Editor (*.exe *)"},
+    };
+    for (const auto& c : cases) {
+        ScriptedPrompter script;
+        script.expect(ExpectFile{std::nullopt});
+        (window().*c.button)->click();
+        ASSERT_EQ(script.fileRequests().size(), 1u) << c.filter;
+        EXPECT_EQ(script.fileRequests().back().filter, QString::fromLatin1(c.filter));
+        EXPECT_TRUE(script.fileRequests().back().executablesOnly) << c.filter;
+    }
+}

@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Topics, OnlineHelp, testing::Values(
     "track_skew", "match_track_gap", "read_retries", "track_alignment", "unformat_disk",
     "limit_to_track_40", "halftracks", "reading_killer", "reduce_syncs", "reduce_gaps",
     "reduce_bad_gcr", "disable_bad_gcr", "no_capacity_adjustments", "default_densities",
-    "enable_track_matching", "interactive_mode", "aligne_all_tracks_to", "custom_protection"));
+    "enable_track_matching", "interactive_mode", "aligne_all_tracks_to", "custom_protection",
+    "starting_track", "ending_track", "advanced_settings"));
 
 TEST(HelpText, EveryLinkInsideTheTextHasItsTarget)
 {

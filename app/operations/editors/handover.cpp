@@ -89,7 +89,7 @@ EditorOutcome fetch(const EditorRequest& request, const QString& handed)
 {
     Script fetchScript;
     if (request.source == Source::Image)
-        fetchScript.add(fetchFromImageLine(request.cbmName));
+        fetchScript.add(fetchFromImageLine(request.cbmName, request.typeLetter));
     else
         fetchScript.add(filecopy::readFromFloppyLine(request.cbmName, request.transferMode, request.driveNumber));
     fetchScript.holdTail(HoldLine::MainWindow, request.console).complete(Completion::Marker).write();
@@ -217,7 +217,7 @@ EditorOutcome runInToolsFolder(const EditorRequest& request)
     }
     clearWorkFiles(request);
     QDir().mkpath(kFolder);
-    const QString handed = handedPath(request.cbmName);
+    const QString handed = handedPath(request.cbmName, request.typeLetter);
     if (const EditorOutcome fetched = fetch(request, handed); fetched.result != Result::Unchanged)
         return fetched;
     const QByteArray before = contentOf(handed).value_or(QByteArray());

@@ -22,7 +22,7 @@ struct EditorRequest {
     Source source = Source::Image;
     QString toolsFolder;
     QString cbmName;                            // as the pane lists it
-    QString typeLetter = QStringLiteral("p");   // image: the type it is written back as ("p", "s")
+    QString typeLetter = QStringLiteral("p");   // the type ("p", "s"): the handed name's extension, the image's write-back type
     QStringList paneLines;                      // floppy: every line of the pane
     QString editorPath;
     QString transferMode;   // floppy

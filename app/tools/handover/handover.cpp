@@ -47,16 +47,16 @@ QString firstFitting(const QList<Proposal>& proposals, const QString& toolsFolde
 
 }   // namespace
 
-QString pcName(const QString& cbmName)
+QString pcName(const QString& cbmName, const QString& typeLetter)
 {
     QString name = names::pcFileName(cbmName);
     name.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return name + QStringLiteral(".prg");
+    return name + (typeLetter == QLatin1String("s") ? QStringLiteral(".seq") : QStringLiteral(".prg"));
 }
 
-QString handedPath(const QString& cbmName)
+QString handedPath(const QString& cbmName, const QString& typeLetter)
 {
-    return kFolder + QLatin1Char('/') + pcName(cbmName);
+    return kFolder + QLatin1Char('/') + pcName(cbmName, typeLetter);
 }
 
 QString readLine(const QString& image, const QString& cbmName, const QString& file)
@@ -65,15 +65,15 @@ QString readLine(const QString& image, const QString& cbmName, const QString& fi
            + QLatin1Char(' ') + file;
 }
 
-QString fetchFromImageLine(const QString& cbmName)
+QString fetchFromImageLine(const QString& cbmName, const QString& typeLetter)
 {
-    return readLine(kLeftImage, cbmName, handedPath(cbmName));
+    return readLine(kLeftImage, cbmName, handedPath(cbmName, typeLetter));
 }
 
 QStringList writeBackToImageLines(const QString& cbmName, const QString& typeLetter)
 {
     return {imagetool::deleteFiles(kImageCopy, {cbmName}),
-            imagetool::kProgram + QLatin1Char(' ') + kImageCopy + QStringLiteral(" -write ") + handedPath(cbmName)
+            imagetool::kProgram + QLatin1Char(' ') + kImageCopy + QStringLiteral(" -write ") + handedPath(cbmName, typeLetter)
                 + QLatin1Char(' ') + imagetool::nameArgument(cbmName + QLatin1Char(',') + typeLetter)};
 }
 

@@ -17,16 +17,17 @@ inline const QString kFolder = QStringLiteral("handover");
 inline const QString kImageCopy = kFolder + QStringLiteral("/temp.d64");
 
 // The PC name of a handed file: the CBM name with every character a file name
-// or a command line must not carry, and the dot, made "_", then ".prg" (also
-// for a SEQ file).
-QString pcName(const QString& cbmName);
+// or a command line must not carry, and the dot, made "_", then the type's
+// extension: ".seq" for a SEQ file (type letter "s"), so a text editor takes
+// it for text, else ".prg".
+QString pcName(const QString& cbmName, const QString& typeLetter = QStringLiteral("p"));
 // Where the handed file lies, relative to the tools folder.
-QString handedPath(const QString& cbmName);
+QString handedPath(const QString& cbmName, const QString& typeLetter = QStringLiteral("p"));
 
 // "c1541 <image> -read "<name>" <file>", the name one literal argument.
 QString readLine(const QString& image, const QString& cbmName, const QString& file);
 // "c1541 temp.d64 -read "<name>" handover/<pc name>".
-QString fetchFromImageLine(const QString& cbmName);
+QString fetchFromImageLine(const QString& cbmName, const QString& typeLetter = QStringLiteral("p"));
 // The two lines that write the changed file into the image copy: the old
 // entry deleted, the new one written under the listed name with its
 // type letter ("p", "s").

@@ -31,6 +31,25 @@ TEST(HandOverLines, TheHandedFileLiesInItsOwnFolderUnderAName)
         EXPECT_EQ(handedPath(QString::fromUtf8(c.cbmName)), QString::fromUtf8(c.path)) << c.cbmName;
 }
 
+TEST(HandOverLines, TheHandedFileIsNamedForItsType)
+{
+    const struct {
+        const char* typeLetter;
+        const char* path;
+    } cases[] = {
+        {"p", "handover/read_me.prg"},
+        {"s", "handover/read_me.seq"},
+        {"u", "handover/read_me.prg"},
+    };
+    for (const auto& c : cases) {
+        const QString expected = QString::fromUtf8(c.path);
+        EXPECT_EQ(handedPath("read.me", QString::fromLatin1(c.typeLetter)), expected) << c.typeLetter;
+        EXPECT_EQ(fetchFromImageLine("read.me", QString::fromLatin1(c.typeLetter)),
+                  "c1541 temp.d64 -read \"read.me\" " + expected)
+            << c.typeLetter;
+    }
+}
+
 TEST(HandOverLines, ImageLinesTakeTheNameAsOneLiteralArgument)
 {
     EXPECT_EQ(fetchFromImageLine("game.v2"), "c1541 temp.d64 -read \"game.v2\" handover/game_v2.prg");
@@ -38,7 +57,7 @@ TEST(HandOverLines, ImageLinesTakeTheNameAsOneLiteralArgument)
     // A SEQ file goes back as SEQ, into the copy of the working image.
     EXPECT_EQ(writeBackToImageLines("Readme", "s"),
               (QStringList{"c1541 handover/temp.d64 -delete \"Readme\"",
-                           "c1541 handover/temp.d64 -write handover/Readme.prg \"Readme,s\""}));
+                           "c1541 handover/temp.d64 -write handover/Readme.seq \"Readme,s\""}));
     EXPECT_EQ(listImageCopyLine(), "c1541 handover/temp.d64 -list");
 }
 

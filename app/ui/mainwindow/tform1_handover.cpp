@@ -171,7 +171,7 @@ void TForm1::SendePRGanHEXEditor1Click()
     OperationFrame frame(*this, {.hourglass = true, .dragMode = [this](bool on) { setListsDragMode(on); }});
     const QString line = current->text();
     SelectedName = names::lineName(line);
-    PcFileName = handover::pcName(SelectedName);
+    PcFileName = handover::pcName(SelectedName, names::lineType(line).left(1).toLower());
     const int fetchSeconds = filecopy::expectedSeconds(names::lineBlocks(line), SerialD64Seconds, TransferMode);
 
     handover::EditorRequest request;

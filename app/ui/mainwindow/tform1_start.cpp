@@ -3,6 +3,7 @@
 #include "tools/drivetools/dialect.h"
 #include "tools/drivetools/toolchoice.h"
 #include "tools/handover/handover.h"
+#include "tools/handover/editorchoice.h"
 #include "tools/opencbm/opencbm.h"
 #include "runner/workfiles.h"
 
@@ -214,9 +215,10 @@ void TForm1::proposeEditors()
 {
     // Settings that name no editor yet get one a Debian user has, where one is installed.
     const auto onPath = [](const QString& name) { return QStandardPaths::findExecutable(name); };
-    if (HexEditorPath.isEmpty())
+    // A path the user emptied in the settings window stays empty.
+    if (HexEditorPath.isEmpty() && !handover::userEmptied(ToolsFolder, handover::Editor::Hex))
         HexEditorPath = handover::proposedHexEditor(ToolsFolder, onPath);
-    if (TextEditorPath.isEmpty())
+    if (TextEditorPath.isEmpty() && !handover::userEmptied(ToolsFolder, handover::Editor::Text))
         TextEditorPath = handover::proposedTextEditor(ToolsFolder, onPath);
 }
 

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -100,10 +101,18 @@ QString withSeparator(const QString& folder)
     return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')) ? folder : folder + QLatin1Char('/');
 }
 
-void showText(const QStringList& lines)
+// The document is named after the image folder, in the caption and so in the
+// file name the text window proposes; never after an earlier export.
+QString documentCaption(const QString& imageFolder)
+{
+    const QString name = QDir(imageFolder).dirName();
+    return (name.isEmpty() ? QStringLiteral("Directorygrabber") : name) + QStringLiteral(".txt");
+}
+
+void showText(const QStringList& lines, const QString& imageFolder)
 {
     TextWindowContent content;
-    content.caption = FormTextEditor->windowTitle();   // left as it was
+    content.caption = documentCaption(imageFolder);
     content.lines = lines;
     content.width = kTextWindowWidth;
     content.fontName = QStringLiteral("courier new");
@@ -130,6 +139,9 @@ TFormBatchDirectory::TFormBatchDirectory(QWidget* parent) : QDialog(parent)
     setFixedSize(410, 190);
 
     SpeedButton1 = speedButton(this, "SpeedButton1", {8, 8, 140, 25});
+    LabelImageFolder = new QLabel(this);
+    LabelImageFolder->setObjectName(QStringLiteral("LabelImageFolder"));
+    LabelImageFolder->setGeometry(156, 8, 246, 25);
     RadioButton1 = new QRadioButton(this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setGeometry(8, 42, 394, 18);
@@ -186,7 +198,16 @@ void TFormBatchDirectory::FormShow()
     CheckBox1->setText(caption(kDestination));
     SpeedButton3->setText(caption(kCancel));
     SpeedButton2->setText(caption(kRun));
+    showImageFolder();
     CancelRequested = 0;
+}
+
+void TFormBatchDirectory::showImageFolder()
+{
+    const QString folder = QDir::toNativeSeparators(ImageFolder);
+    LabelImageFolder->setText(
+        LabelImageFolder->fontMetrics().elidedText(folder, Qt::ElideMiddle, LabelImageFolder->width()));
+    LabelImageFolder->setToolTip(folder);
 }
 
 void TFormBatchDirectory::SpeedButton1Click()
@@ -202,6 +223,7 @@ void TFormBatchDirectory::SpeedButton1Click()
     if (CheckBox1->isChecked())
         EditImagePfad->setText(folder);
     ImageFolder = folder;
+    showImageFolder();
     if (ListBoxImages->count() == 0)
         showMessage(kCaption, message(kNoImages), PromptIcon::Warning);
 }
@@ -297,14 +319,14 @@ void TFormBatchDirectory::SpeedButton2Click()
         showMessage(kCaption, message(kUserAbort), PromptIcon::Warning);
         ProgressBar1->setValue(0);
         if (!request.onePerImage)
-            showText(outcome.document);
+            showText(outcome.document, ImageFolder);
         return;
     }
     ProgressBar1->setValue(100);
     runnerProcessMessages();
     runnerSleep(kPauseAfterLastMs);
     if (!request.onePerImage)
-        showText(outcome.document);
+        showText(outcome.document, ImageFolder);
     ProgressBar1->setValue(0);
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
@@ -19,6 +20,7 @@ public:
     explicit TFormBatchDirectory(QWidget* parent = nullptr);
 
     QToolButton* SpeedButton1 = nullptr;    // choose the image folder
+    QLabel* LabelImageFolder = nullptr;     // the image folder chosen
     QRadioButton* RadioButton1 = nullptr;   // one document for all images
     QRadioButton* RadioButton2 = nullptr;   // one text file per image
     QCheckBox* CheckBox1 = nullptr;         // per-image files into another folder
@@ -48,5 +50,6 @@ protected:
     void reject() override;
 
 private:
+    void showImageFolder();
     bool running_ = false;
 };

@@ -147,6 +147,10 @@ bool TFormCBMFormat::event(QEvent* event)
 void TFormCBMFormat::showExtraOptions(bool shown)
 {
     setFixedSize(kWidth, shown ? kTallHeight : kShortHeight);
+    // Growing or shrinking keeps the window centred on the main window, not
+    // its top edge where it was.
+    if (isVisible())
+        names::centreOnMainWindow(this);
     const QString& language = Form1 ? Form1->Language : QString();
     ButtonMehrOptionen->setText(
         pick(language, shown ? kLessOptions : kMoreOptions).value_or(shown ? kLessOptions.de : kMoreOptions.de));

@@ -3,6 +3,7 @@
 #include "tools/drivetools/toolchoice.h"
 #include "tools/opencbm/opencbm.h"
 #include "tools/handover/handover.h"
+#include "tools/handover/editorchoice.h"
 #include "runner/workfiles.h"
 
 #include "ui/windows/allforms.h"
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -105,10 +107,23 @@ struct PathButton {
 const std::array<PathButton, 5> kPathButtons{{
     {&TFormEinstellungen::EditVice, "Vice", "x*.exe", &MainState::ViceFolder, true, false},
     {&TFormEinstellungen::EditAlternativ, "Emulator", "*.exe", &MainState::AltEmulatorPath, false, false},
-    {&TFormEinstellungen::EditDirMasterPfad, "DirMaster", "DirMaster.exe", &MainState::DirMasterPath, false, true},
+    // The image editor is any program here (a launcher of the user's own), not one name.
+    {&TFormEinstellungen::EditDirMasterPfad, "DirMaster", "*.exe", &MainState::DirMasterPath, false, true},
     {&TFormEinstellungen::EditHexEditor, "Hex-Editor", "*.exe", &MainState::HexEditorPath, false, true},
     {&TFormEinstellungen::EditTextEditor, "Hex-Editor", "*.exe", &MainState::TextEditorPath, false, true},
 }};
+
+// The editors start-up proposes one for while their path is empty.
+std::optional<handover::Editor> emptiableEditor(int index)
+{
+    if (index == kHexEditor)
+        return handover::Editor::Hex;
+    if (index == kTextEditor)
+        return handover::Editor::Text;
+    return std::nullopt;
+}
+
+const Bilingual kClearPath{QStringLiteral("Clear the path"), QStringLiteral("Pfad löschen")};
 
 // "Vice (x*.exe x*)": the Windows name and the name the program has here.
 QString fileFilter(const PathButton& button)
@@ -333,11 +348,26 @@ void TFormEinstellungen::buildPaths()
     }
     EditAlternativ->setEnabled(false);
     ButtonVice128->setEnabled(false);
+    // The paths that may be left empty get a button that empties them.
+    const struct {
+        QToolButton* TFormEinstellungen::*member;
+        const char* name;
+        int index;
+    } clearers[] = {{&TFormEinstellungen::ClearDirMaster, "ClearDirMaster", kDirMaster},
+                    {&TFormEinstellungen::ClearHexEditor, "ClearHexEditor", kHexEditor},
+                    {&TFormEinstellungen::ClearTextEditor, "ClearTextEditor", kTextEditor}};
+    for (const auto& [member, name, index] : clearers) {
+        auto* clear = named(new QToolButton(GroupBox5), QLatin1String(name));
+        clear->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+        connect(clear, &QToolButton::clicked, this, [this, index] { clearPath(index); });
+        grid->addWidget(clear, index, 3);
+        this->*member = clear;
+    }
     // Which forms of a program wait until it is closed: a program that returns
     // at once would have its file taken back before it was edited.
     StaticTextBlocking = named(new QLabel(handover::blockingNote(), GroupBox5), QStringLiteral("StaticTextBlocking"));
     StaticTextBlocking->setWordWrap(true);
-    grid->addWidget(StaticTextBlocking, line, 0, 1, 3);
+    grid->addWidget(StaticTextBlocking, line, 0, 1, 4);
 }
 
 void TFormEinstellungen::buildGeneral()
@@ -585,6 +615,8 @@ void TFormEinstellungen::setParallelUsable(bool usable) { RadioButtonParallel->s
 
 void TFormEinstellungen::FormShow()
 {
+    for (QToolButton* clear : {ClearDirMaster, ClearHexEditor, ClearTextEditor})
+        clear->setToolTip(inLanguage(Form1->Language, kClearPath));
     // A value that no radio button stands for checks none of them.
     for (const OptionRadio& option : kOptionRadios) {
         if (Form1->*option.field == QLatin1String(option.value))
@@ -613,16 +645,29 @@ void TFormEinstellungen::choosePath(int index)
     FileRequest request;
     request.kind = FileDialogKind::Open;
     request.filter = fileFilter(button);
+    request.executablesOnly = true;
     const std::optional<QString> chosen = prompter().file(request);
     if (chosen) {
         QString& field = Form1->*button.field;
         field = QDir::toNativeSeparators(button.storesFolder ? QFileInfo(*chosen).absolutePath() : *chosen);
         if (button.field == &MainState::ViceFolder)
             deriveEmulatorPaths(*Form1);
+        if (const std::optional<handover::Editor> editor = emptiableEditor(index))
+            handover::setUserEmptied(Form1->ToolsFolder, *editor, false);
     } else if (!button.refreshOnCancel) {
         return;
     }
     edit->setText(Form1->*button.field);
+}
+
+void TFormEinstellungen::clearPath(int index)
+{
+    const PathButton& button = kPathButtons[std::size_t(index)];
+    (Form1->*button.field).clear();
+    (this->*button.edit)->clear();
+    // Remembered, so that the next start proposes no editor in its place.
+    if (const std::optional<handover::Editor> editor = emptiableEditor(index))
+        handover::setUserEmptied(Form1->ToolsFolder, *editor, true);
 }
 
 void TFormEinstellungen::ButtonViceClick() { choosePath(kVice); }

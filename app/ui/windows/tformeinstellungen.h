@@ -45,6 +45,11 @@ public:
     QLineEdit* EditTextEditor = nullptr;
     QPushButton* ButtonTextEditor = nullptr;
     QLabel* StaticTextBlocking = nullptr;   // which program forms wait until closed
+    // Empty the path of DirMaster, the hex editor, the text editor; an emptied
+    // editor path stays empty at the next start.
+    QToolButton* ClearDirMaster = nullptr;
+    QToolButton* ClearHexEditor = nullptr;
+    QToolButton* ClearTextEditor = nullptr;
 
     // " General settings "
     QGroupBox* GroupBox6 = nullptr;
@@ -155,5 +160,6 @@ private:
     void buildOpenCbm();
     void buildAppearance();
     void choosePath(int button);
+    void clearPath(int button);
     void runOpenCbmMaintenance(bool install);
 };

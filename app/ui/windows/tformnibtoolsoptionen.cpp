@@ -99,29 +99,11 @@ TFormNibtoolsOptionen::TFormNibtoolsOptionen(QWidget* parent) : QDialog(parent)
         return FormOnlineHilfe && Form1 && FormOnlineHilfe->showTopic(Form1->ToolsFolder, topicFile);
     };
 
-    // The controls a help click may name: labels and check boxes.
-    for (QWidget* w : std::initializer_list<QWidget*>{StaticText3,
-                                                      EditSkew,
-                                                      StaticText7,
-                                                      EditPattern,
-                                                      StaticText8,
-                                                      StaticText5,
-                                                      EditRetries,
-                                                      CheckBoxTrackAlignment,
-                                                      CheckBoxUnformatDisk,
-                                                      CheckBoxLimitToTrack40,
-                                                      CheckBoxHalfTracks,
-                                                      CheckBoxReadingKiller,
-                                                      CheckBoxReduceSyncs,
-                                                      CheckBoxReduceGaps,
-                                                      CheckBoxReduceBadGCR,
-                                                      CheckBoxDisableBadGCR,
-                                                      CheckBoxNoCapacityAdjustments,
-                                                      CheckBoxDefaultDensities,
-                                                      CheckBoxEnableTrackMatching,
-                                                      CheckBoxInteractiveMode,
-                                                      StaticText4,
-                                                      StaticText6})
+    // In help mode every option control names its help topic, also those the
+    // help mode disables (a disabled control still passes its clicks to the
+    // filter); a click anywhere else in the window leaves the help mode.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }
 
@@ -331,11 +313,18 @@ void TFormNibtoolsOptionen::SpeedButton2Click()
 
 void TFormNibtoolsOptionen::reject()
 {
+    // Escape first leaves the help mode, then cancels.
+    if (HelpMode == 1) {
+        HelpAusClick();
+        return;
+    }
     SpeedButton2Click();
 }
 
 void TFormNibtoolsOptionen::SpeedButton3Click()
 {
+    if (HelpMode == 1)
+        HelpAusClick();
     const std::pair<QLineEdit*, Field> edits[] = {{EditStartTrack, Field::StartTrack},
                                                   {EditEndTrack, Field::EndTrack},
                                                   {EditSkew, Field::Skew},
@@ -361,6 +350,11 @@ void TFormNibtoolsOptionen::setHelpControlsEnabled(bool enabled)
 
 void TFormNibtoolsOptionen::SpeedButton4Click()
 {
+    // "?" again leaves the help mode.
+    if (HelpMode == 1) {
+        HelpAusClick();
+        return;
+    }
     setHelpControlsEnabled(false);
     setCursor(Qt::WhatsThisCursor);
     HelpMode = 1;
@@ -376,8 +370,13 @@ void TFormNibtoolsOptionen::HelpAusClick()
 
 bool TFormNibtoolsOptionen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (HelpMode != 1)
+    if (HelpMode != 1 || !watched->isWidgetType())
         return QDialog::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    // The buttons keep working; each of them ends the help mode itself.
+    for (QWidget* button : std::initializer_list<QWidget*>{SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
+        if (widget == button || button->isAncestorOf(widget))
+            return QDialog::eventFilter(watched, event);
     // In help mode a click names the option instead of changing it.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -385,7 +384,7 @@ bool TFormNibtoolsOptionen::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            helpClick(static_cast<QWidget*>(watched));
+            helpClick(widget);
         return true;
     default:
         return QDialog::eventFilter(watched, event);
@@ -416,10 +415,30 @@ void TFormNibtoolsOptionen::helpClick(QWidget* control)
         {QStringLiteral("CheckBoxEnableTrackMatching"), QStringLiteral("enable_track_matching.txt")},
         {QStringLiteral("CheckBoxInteractiveMode"), QStringLiteral("interactive_mode.txt")},
         {QStringLiteral("StaticText4"), QStringLiteral("aligne_all_tracks_to.txt")},
-        {QStringLiteral("StaticText6"), QStringLiteral("custom_protection.txt")}};
-    const auto topic = topics.find(control->objectName());
-    if (topic == topics.end())
+        {QStringLiteral("StaticText6"), QStringLiteral("custom_protection.txt")},
+        // Beyond the labels: the fields, their arrows, the lists and the
+        // advanced box explain themselves as well.
+        {QStringLiteral("StaticText1"), QStringLiteral("starting_track.txt")},
+        {QStringLiteral("EditStartTrack"), QStringLiteral("starting_track.txt")},
+        {QStringLiteral("UpDown1"), QStringLiteral("starting_track.txt")},
+        {QStringLiteral("StaticText2"), QStringLiteral("ending_track.txt")},
+        {QStringLiteral("EditEndTrack"), QStringLiteral("ending_track.txt")},
+        {QStringLiteral("UpDown2"), QStringLiteral("ending_track.txt")},
+        {QStringLiteral("UpDown3"), QStringLiteral("track_skew.txt")},
+        {QStringLiteral("UpDown4"), QStringLiteral("read_retries.txt")},
+        {QStringLiteral("UpDown5"), QStringLiteral("match_track_gap.txt")},
+        {QStringLiteral("ComboBox1"), QStringLiteral("aligne_all_tracks_to.txt")},
+        {QStringLiteral("ComboBox2"), QStringLiteral("custom_protection.txt")},
+        {QStringLiteral("CheckBoxAdvanced"), QStringLiteral("advanced_settings.txt")}};
+    // A click on a part of a control (the arrows' own edit) counts for the control.
+    auto topic = topics.end();
+    for (QWidget* w = control; w && w != this && topic == topics.end(); w = w->parentWidget())
+        topic = topics.find(w->objectName());
+    // Anywhere else the help mode simply ends: the controls come back.
+    if (topic == topics.end()) {
+        HelpAusClick();
         return;
+    }
     HelpMode = 0;
     unsetCursor();
     if (showHelpTopic)
