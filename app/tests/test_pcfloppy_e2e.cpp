@@ -139,7 +139,9 @@ TEST_F(PcFloppyE2E, WriteWithoutFormatNeedsAFormattedDisk)
     // A blank disk cannot be written without formatting.
     Outcome outcome = writeDisk(writeRequest({false, false}), "us", view);
     EXPECT_EQ(outcome.result, Result::Failed);
-    EXPECT_TRUE(outcome.message.startsWith("Write failed: ")) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.message,
+              "Track 0, side 1 could not be written: the disk is not formatted. Write again with \"Format disk\" "
+              "ticked.\n\r\n\r(floptrack: Write failed: No data available)");
     EXPECT_EQ(contents(tools.path("temp.d64")), image);
     expectNoRunFiles();
 

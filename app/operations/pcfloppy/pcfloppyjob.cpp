@@ -78,6 +78,15 @@ const Bilingual kNotWritable{
     QStringLiteral("The disk could not be written: use a DD disk (720 KB) that is not damaged."),
     QStringLiteral("Die Diskette konnte nicht beschrieben werden: bitte eine unbeschädigte DD-Diskette (720 KB) "
                    "verwenden.")};
+const Bilingual kTrackNotFormatted{
+    QStringLiteral("Track %1, side %2 could not be written: the disk is not formatted. Write again with \"Format "
+                   "disk\" ticked."),
+    QStringLiteral("Spur %1, Seite %2 konnte nicht geschrieben werden: die Diskette ist nicht formatiert. Bitte mit "
+                   "\"Formatiere Diskette\" erneut schreiben.")};
+const Bilingual kNotFormatted{
+    QStringLiteral("The disk could not be written: it is not formatted. Write again with \"Format disk\" ticked."),
+    QStringLiteral("Die Diskette konnte nicht beschrieben werden: sie ist nicht formatiert. Bitte mit \"Formatiere "
+                   "Diskette\" erneut schreiben.")};
 const Bilingual kNoSeek{QStringLiteral("The drive's head could not reach track %1."),
                         QStringLiteral("Der Schreib-/Lesekopf des Laufwerks erreichte Spur %1 nicht.")};
 const Bilingual kToolSays{QStringLiteral("(floptrack: %1)"), QStringLiteral("(floptrack: %1)")};
@@ -227,6 +236,7 @@ QString explained(const floptrack::Result& result, const QStringList& lines, flo
     case Cause::WriteProtected: advice = text(language, kWriteProtected).arg(letter); break;
     case Cause::NotReadable: advice = at(kTrackNotReadable, kNotReadable); break;
     case Cause::NotWritable: advice = at(kTrackNotWritable, kNotWritable); break;
+    case Cause::NotFormatted: advice = at(kTrackNotFormatted, kNotFormatted); break;
     case Cause::NoSeek:
         // The seek comes before a track's progress line: it failed on the step after the last one shown.
         advice = text(language, kNoSeek).arg(!place ? 0 : place->side == 1 ? place->track : place->track + 1);

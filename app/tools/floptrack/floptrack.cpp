@@ -127,6 +127,7 @@ Cause causeOf(const QString& failureLine)
         {"No medium found", false, Cause::NoDisk},
         {"Read-only file system", false, Cause::WriteProtected},
         {"Failed to open floppy:", true, Cause::NoDrive},
+        {"Write failed: No data available", true, Cause::NotFormatted},
         {"Read failed:", true, Cause::NotReadable},
         {"Verify failed:", true, Cause::NotReadable},
         {"Format failed:", true, Cause::NotWritable},

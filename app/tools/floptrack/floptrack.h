@@ -61,6 +61,7 @@ enum class Cause {
     WriteProtected,   // a format or write met a write-protected disk
     NotReadable,      // a read or verify failed on a track
     NotWritable,      // a format or write failed on a track
+    NotFormatted,     // a write without formatting found no sectors to write
     NoSeek,           // the head could not reach a track
 };
 Cause causeOf(const QString& failureLine);
