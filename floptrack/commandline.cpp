@@ -83,9 +83,11 @@ std::string commandLineOf(const std::vector<std::string> &argv)
     return line;
 }
 
-std::optional<Request> parseArguments(const std::vector<std::string> &args)
+Parsed readArguments(const std::vector<std::string> &args)
 {
     Request r;
+    std::string firstDrive;
+    const auto refuse = [](std::string problem) { return Parsed{std::nullopt, std::move(problem)}; };
     for (const std::string &arg : args) {
         if (sameText(arg, "/verify") && r.mode == Mode::None) {
             r.mode = Mode::Verify;
@@ -93,10 +95,16 @@ std::optional<Request> parseArguments(const std::vector<std::string> &args)
             r.noFormat = true;
         } else if (sameText(arg, "/v")) {
             r.verify = true;
+        } else if (sameText(arg, "/verify")) {
+            return refuse("\"/verify\" must come first: floptrack /verify <drive>");
         } else if (isOption(arg)) {
-            return std::nullopt;
-        } else if (const auto drive = driveLetter(arg); drive && !r.drive) {
+            return refuse("Unknown option \"" + arg + "\" (known: /n, /v, /verify)");
+        } else if (const auto drive = driveLetter(arg)) {
+            // A second drive letter would otherwise become the image's name.
+            if (r.drive)
+                return refuse("Two drives are named (" + firstDrive + " and " + arg + "): name one floppy drive");
             r.drive = drive;
+            firstDrive = arg;
             if (r.mode == Mode::None)
                 r.mode = r.image ? Mode::Write : Mode::Read;
         } else if (!r.image) {
@@ -104,10 +112,20 @@ std::optional<Request> parseArguments(const std::vector<std::string> &args)
             if (r.mode == Mode::None)
                 r.mode = r.drive ? Mode::Read : Mode::Write;
         }
-        // anything else (a second drive or image, "-n", ...) is ignored
+        // anything else (a second image, "-n", ...) is ignored
     }
-    const bool complete = r.mode != Mode::None && r.drive && (r.mode == Mode::Verify || r.image);
-    return complete ? std::optional<Request>(r) : std::nullopt;
+    if (args.empty())
+        return {};
+    if (!r.drive)
+        return refuse("No floppy drive is named (A: or B:)");
+    if (r.mode != Mode::Verify && !r.image)
+        return refuse("No image is named");
+    return {r, {}};
+}
+
+std::optional<Request> parseArguments(const std::vector<std::string> &args)
+{
+    return readArguments(args).request;
 }
 
 }  // namespace floptrack

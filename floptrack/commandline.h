@@ -31,6 +31,15 @@ std::vector<std::string> splitCommandLine(std::string_view line);
 // argument holding a blank or tab, or an empty one, in double quotes.
 std::string commandLineOf(const std::vector<std::string> &argv);
 
+// The arguments after the program name, read: the run they ask for, or the
+// usage text with one line that names what is wrong (empty when nothing was
+// given at all).
+struct Parsed {
+    std::optional<Request> request;
+    std::string problem;
+};
+Parsed readArguments(const std::vector<std::string> &args);
+
 // The arguments after the program name; nullopt when they ask for the usage text.
 std::optional<Request> parseArguments(const std::vector<std::string> &args);
 

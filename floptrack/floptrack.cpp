@@ -297,13 +297,15 @@ int runArguments(std::vector<std::string> args, tio::Backend &driver, std::ostre
 {
     if (args.size() > kMaxArguments)
         args.resize(kMaxArguments);
-    const auto request = parseArguments(args);
-    if (!request) {
+    const Parsed parsed = readArguments(args);
+    if (!parsed.request) {
         Printer say(out);
+        if (!parsed.problem.empty())
+            say("%s\n\n", parsed.problem.c_str());
         say("%s", msg::kUsage);
         return 1;
     }
-    return run(*request, driver, out);
+    return run(*parsed.request, driver, out);
 }
 
 }  // namespace floptrack

@@ -14,7 +14,7 @@ inline constexpr const char *kUsage =
     "  drive:  Floppy drive, A: or B:\n"
     "  image:  Disk image to create or write\n";
 
-inline constexpr const char *kDriverPage = "https://diskferry.example/trackio";
+inline constexpr const char *kDriverPage = "the section \"The PC floppy drive\" of Diskferry's README.md";
 inline constexpr const char *kNotInstalled = "trackio.sys is not installed, see: %s\n";
 inline constexpr const char *kIncompatible = "The installed trackio.sys is not compatible with this utility.\n";
 inline constexpr const char *kOpenFloppyFailed = "Failed to open floppy: %s\n";

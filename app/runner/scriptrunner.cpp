@@ -362,6 +362,7 @@ WaitResult waitWithOverlay(OverlayEnd end, int expectedSeconds, const QString& l
     const int start = clockSeconds();
     view.setBarMaximum(expectedSeconds);
     int previousElapsed = 0;
+    bool hinted = false;
     const int budget = tickBudget(kTickMs, boundMs);
     // The marker and the flag end the wait the moment they appear; the test
     // after every tenth tick stays for a marker started from elsewhere.
@@ -379,6 +380,11 @@ WaitResult waitWithOverlay(OverlayEnd end, int expectedSeconds, const QString& l
         const int elapsed = elapsedSeconds(start);
         if (auto line = timeLine(language, expectedSeconds, elapsed))
             view.setTimeLine(*line);
+        if (!hinted)
+            if (const auto hint = overdueHint(language, expectedSeconds, elapsed)) {
+                view.showHint(*hint);
+                hinted = true;
+            }
         previousElapsed = elapsed;
         if (!woken && tick % kTicksPerTest != 0)
             continue;
@@ -424,6 +430,22 @@ std::optional<QString> timeLine(const QString& language, int expectedSeconds, in
         if (language == QLatin1String(shape.language))
             return QString::fromUtf8(shape.expected) + secondsText(expectedSeconds)
                  + QString::fromUtf8(shape.elapsed) + secondsText(elapsed);
+    return std::nullopt;
+}
+
+std::optional<QString> overdueHint(const QString& language, int expectedSeconds, int elapsed)
+{
+    constexpr int kLeastSeconds = 60;
+    if (elapsed <= std::max(2 * expectedSeconds, kLeastSeconds))
+        return std::nullopt;
+    struct Hint { const char* language; const char* text; };
+    static constexpr Hint kHints[] = {
+        {"us", "The tool has not finished yet. If it hangs, Cancel stops it."},
+        {"de", "Das Programm ist noch nicht fertig. Hängt es, beendet Abbrechen es."},
+    };
+    for (const auto& hint : kHints)
+        if (language == QLatin1String(hint.language))
+            return QString::fromUtf8(hint.text);
     return std::nullopt;
 }
 

@@ -204,7 +204,14 @@ public:
     virtual void setBarMaximum(int maximum) = 0;
     virtual void setBarPosition(int position) = 0;
     virtual void setTimeLine(const QString& line) = 0;
+    // Said once when the tool takes far longer than expected (overdueHint).
+    virtual void showHint(const QString& /*text*/) {}
 };
+
+// Past twice the estimate, and at least a minute, a tool may hang: the text
+// that says so and that Cancel stops it, in the language ("us" or "de");
+// nullopt before that time or in another language.
+std::optional<QString> overdueHint(const QString& language, int expectedSeconds, int elapsed);
 
 enum class OverlayEnd {
     Marker,        // the marker program appeared (then all instances are killed)

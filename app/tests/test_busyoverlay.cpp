@@ -173,6 +173,38 @@ INSTANTIATE_TEST_SUITE_P(Answers, OverlayAbort,
                                            AbortCase{"OtherLanguageAsksNothing", "xx", "", PromptAnswer::Cancel, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tool far past its estimate: the bar (or "Please wait..." standing in
+// for it) says so until the overlay ends.
+TEST(Overlay, AToolFarPastItsEstimateIsNamedOnTheBar)
+{
+    ProgramFolder folder(ProgramFolder::Tools::Startup);
+    FormSet forms;
+    Form1->show();
+    for (const bool noProgress : {false, true}) {
+        for (const char* language : {"us", "de"}) {
+            Form1->Language = QString::fromLatin1(language);
+            setCurrentFolder(Form1->ToolsFolder);
+            DrivenClock clock{QTime(9, 0, 0)};
+            ScopedRunnerHooks hooks(clock.hooks());
+            BusyOverlay overlay(*Form1);
+            overlay.begin(QStringLiteral("Writing disk image"));
+            if (noProgress)
+                overlay.showNoProgress();
+            // Nothing ends the wait: past 2 x 40 s the hint is there.
+            EXPECT_EQ(waitWithOverlay(OverlayEnd::Marker, 40, Form1->Language, overlay, 90000), WaitResult::TimedOut);
+            const QString hint = *overdueHint(Form1->Language, 40, 81);
+            if (noProgress) {
+                EXPECT_EQ(Form1->StaticTextNoProcessBar->text(), hint) << language;
+            } else {
+                EXPECT_TRUE(Form1->ProgressBar->isTextVisible()) << language;
+                EXPECT_EQ(Form1->ProgressBar->text(), hint) << language;
+            }
+            overlay.end();
+            EXPECT_FALSE(Form1->ProgressBar->isTextVisible()) << "the next operation starts without it";
+        }
+    }
+}
+
 TEST(Overlay, AbortCleanUpShowsTheKillTextOnTheShrunkPanel)
 {
     ProgramFolder folder;

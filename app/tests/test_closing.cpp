@@ -88,14 +88,54 @@ TEST(Closing, WithoutChangesClosesWithoutQuestion)
     EXPECT_FALSE(QFile::exists(folder.tool(QStringLiteral("temp_re.d64"))));
 }
 
-TEST(Closing, ExitWhileBusyDoesNothingUnlessRestartRequired)
+struct BusyCloseCase {
+    const char* name;
+    CloseBy how;
+    const char* language;
+    const char* firstLine;
+};
+
+void PrintTo(const BusyCloseCase& c, std::ostream* os) { *os << c.name; }
+
+class ClosingWhileBusy : public ::testing::TestWithParam<BusyCloseCase> {};
+
+// Exit and the window's close button give the same answer while a tool runs.
+TEST_P(ClosingWhileBusy, ExplainsAndKeepsTheWindow)
+{
+    const BusyCloseCase& c = GetParam();
+    ProgramFolder folder;
+    folder.write(QStringLiteral("bin/temp.d64"), "changed copy");
+    FormSet forms;
+    Form1->Language = QString::fromLatin1(c.language);
+    Form1->show();
+    Form1->Busy = 1;
+    {
+        ScriptedPrompter script;
+        script.expect(ExpectMessage{QString::fromUtf8(c.firstLine), PromptAnswer::Ok, QStringLiteral("Diskferry!")});
+        if (c.how == CloseBy::ExitCommand)
+            Form1->Beenden2Click();
+        else
+            Form1->close();
+        EXPECT_EQ(script.messages().size(), 1u);
+    }
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(QFile::exists(folder.tool(QStringLiteral("temp.d64"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ClosingWhileBusy,
+    ::testing::Values(BusyCloseCase{"ExitEnglish", CloseBy::ExitCommand, "us", "Diskferry is still working."},
+                      BusyCloseCase{"ExitGerman", CloseBy::ExitCommand, "de", "Diskferry arbeitet noch."},
+                      BusyCloseCase{"CloseEnglish", CloseBy::WindowClose, "us", "Diskferry is still working."},
+                      BusyCloseCase{"CloseGerman", CloseBy::WindowClose, "de", "Diskferry arbeitet noch."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Closing, ExitWhileBusyClosesAtOnceWhenRestartRequired)
 {
     ProgramFolder folder;
     FormSet forms;
     Form1->show();
     Form1->Busy = 1;
-    Form1->Beenden2Click();
-    EXPECT_TRUE(Form1->isVisible());
     Form1->RestartRequired = 1;
     Form1->ImageModified = QStringLiteral("ja");
     ScriptedPrompter script;   // closes at once: no question

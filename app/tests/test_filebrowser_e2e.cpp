@@ -175,6 +175,29 @@ TEST_F(FileBrowserE2E, ArrowKeysLoadEveryImageTheSelectionPasses)
     EXPECT_TRUE(Form1->DiskName->text().contains(QStringLiteral("backup")));
 }
 
+// A damaged image's message dismissed with Enter: the key's press closes the
+// message, its release (and a further Enter) reach the list and load nothing.
+TEST_F(FileBrowserE2E, EnterAfterTheDamagedImageMessageLoadsNothingAgain)
+{
+    writeFile(QStringLiteral("broken.d64"));
+    ASSERT_TRUE(waitFor([&] { return mainBrowser().selectName(QStringLiteral("broken.d64")); }));
+    ASSERT_TRUE(mainBrowser().selectName(QStringLiteral("b.d81")));
+    QListView* list = Form1->ShellListView1;
+    {
+        ScriptedPrompter prompts;
+        prompts.expect(ExpectMessage{QStringLiteral("Could not read Image"), PromptAnswer::Ok});
+        QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(mainBrowser().currentName(), QStringLiteral("broken.d64"));
+        ASSERT_EQ(prompts.messages().size(), 1u);
+    }
+    ScriptedPrompter noMoreMessages;   // a second load would show the message again
+    QTest::keyRelease(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Enter);
+    EXPECT_EQ(mainBrowser().currentName(), QStringLiteral("broken.d64"));
+    EXPECT_EQ(Form1->Busy, 0);
+}
+
 // Keys pressed while an image loads move the selection on: once the load
 // has ended, the image highlighted last is loaded.
 TEST_F(FileBrowserE2E, KeysPressedDuringALoadLeaveTheLastHighlightedImageLoaded)

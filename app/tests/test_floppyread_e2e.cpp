@@ -193,10 +193,14 @@ TEST_F(FloppyReadE2E, ChoiceDialogReadsFortyTracksAndShowsTheLog)
         FormTransferWahl->SpeedButton2->click();
     });
     ScriptedPrompter prompts;
-    // The disk has 35 tracks: the five more cannot be read, the rest can.
-    prompts.expect(ExpectMessage{"[Warning] track 36: 21, READ ERROR,36,00        [Warning] track 37", PromptAnswer::No,
-                                 "Diskferry"});
+    // The disk has 35 tracks: the five more cannot be read, the rest can. The
+    // ticked log comes without a question, the five tracks in one line.
+    prompts.expect(ExpectMessage{"Error while creating image !\n\rThe floppy disk was not read completely.\n\r"
+                                 "The drive reports: 21, READ ERROR\n\r\n\rTracks 36 - 40 could not be read.        "
+                                 "\n\r\n\rLog file will be displayed.",
+                                 PromptAnswer::Ok, "Diskferry"});
     Form1->cbm2winClick();
+    EXPECT_EQ(prompts.messages().at(0).buttons, PromptButtons::Ok);
     EXPECT_TRUE(answers.allUsed());
     expectNewImage("d64");
     expectFilesOf(kFiles);
@@ -240,6 +244,31 @@ TEST_F(FloppyReadE2E, A1571DiskFullerThanOneSideIsReadIntoAD71)
     expectNewImage("d71");
     expectFilesOf(big, "vdrive/two.d71");
     EXPECT_EQ(QFileInfo(tools.path("temp.d64")).size(), 349696);
+    expectIdle();
+}
+
+// Both sides asked of a disk written on one: one line names the tracks of
+// the empty side; No to the log means no log.
+TEST_F(FloppyReadE2E, AD71ReadOfAOneSidedDiskNamesTheMissingTracksInOneLine)
+{
+    setDrive({{"model", "1571"}});
+    answers.on(FormTransferWahl, [] {
+        FormTransferWahl->RadioButtonCBM4Win->click();
+        FormTransferWahl->RadioButtonCBM4WinD71->click();
+        FormTransferWahl->CheckBoxLogFile->setChecked(false);
+        FormTransferWahl->SpeedButton2->click();
+    });
+    ScriptedPrompter prompts;
+    prompts.expect(ExpectMessage{"Error while creating image !\n\rThe floppy disk was not read completely.",
+                                 PromptAnswer::No, "Diskferry"});
+    Form1->cbm2winClick();
+    EXPECT_TRUE(answers.allUsed());
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    const QString text = prompts.messages()[0].text;
+    EXPECT_TRUE(text.contains("\n\r\n\rTracks 36 - 70 could not be read.        \n\r\n\rWould you like to see log file?"))
+        << text.toStdString();
+    EXPECT_EQ(text.count("\n\r"), 6) << "one line for all missing tracks: " << text.toStdString();
+    EXPECT_FALSE(FormTextEditor->isVisible()) << "No means no";
     expectIdle();
 }
 

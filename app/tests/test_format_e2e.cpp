@@ -131,6 +131,7 @@ struct FailureCase {
     const char* what;
     std::map<QString, QString> drive;
     const char* logHolds;
+    const char* messageSays;   // what failed and the drive's words, in the message itself
 };
 
 class FormatFailure : public FormatE2E, public ::testing::WithParamInterface<FailureCase> {};
@@ -143,6 +144,8 @@ TEST_P(FormatFailure, IsReportedWithItsLogAndTheDiskStaysAsItWas)
     prompts.expect(ExpectMessage{kFormatFailed, PromptAnswer::Ok, "Diskferry"});
     answerFormat(QStringLiteral("never"), QStringLiteral("nv"));
     Form1->CBMFormatClick();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].text, kFormatFailed + QString::fromLatin1(GetParam().messageSays));
     EXPECT_EQ(Form1->Busy, 0);
     EXPECT_EQ(Form1->DialogCancelled, 0) << "the listing that follows clears it";
     ASSERT_TRUE(FormTextEditor->isVisible());
@@ -156,8 +159,10 @@ TEST_P(FormatFailure, IsReportedWithItsLogAndTheDiskStaysAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Drive, FormatFailure,
-    ::testing::Values(FailureCase{"write protected", {{"write_protect", "yes"}}, "26, WRITE PROTECT ON,00,00"},
-                      FailureCase{"no disk", {{"disk", "none"}}, "74, DRIVE NOT READY,00,00"}),
+    ::testing::Values(FailureCase{"write protected", {{"write_protect", "yes"}}, "26, WRITE PROTECT ON,00,00",
+                                  "\n\r\n\rThe disk was not formatted.\n\rThe drive reports: 26, WRITE PROTECT ON"},
+                      FailureCase{"no disk", {{"disk", "none"}}, "74, DRIVE NOT READY,00,00",
+                                  "\n\r\n\rThe disk was not formatted.\n\rThe drive reports: 74, DRIVE NOT READY"}),
     [](const auto& info) { return info.index == 0 ? std::string("WriteProtected") : std::string("NoDisk"); });
 
 TEST_F(FormatE2E, FailedVerifyIsAFailure)

@@ -416,6 +416,56 @@ TEST_F(ImageWriteE2E, WriteProtectedDiskByOpenCbm)
     expectFinishedCleanly();
 }
 
+// A failed write says in the message what failed and what the drive said;
+// the log is asked for only when "Show log file" was not ticked, and No means no.
+TEST_F(ImageWriteE2E, FailedWriteSaysWhatFailedAndAsksForTheLogOnlyWhenNotChosen)
+{
+    struct Case {
+        const char* title;
+        std::map<QString, QString> drive;
+        bool logTicked;
+        const char* language;
+        QString message;
+        PromptButtons buttons;
+        bool logShown;
+    } const cases[] = {
+        {"write protected", {{"write_protect", "yes"}}, false, "us",
+         "Error while creating image !\n\rThe disk image was not written to the floppy disk completely.\n\r"
+         "The drive reports: 26, WRITE PROTECT ON\n\r\n\r[Fatal] 26, WRITE PROTECT ON,00,00        \n\r\n\r"
+         "Would you like to see log file?",
+         PromptButtons::YesNo, false},
+        {"write protected, log ticked", {{"write_protect", "yes"}}, true, "us",
+         "Error while creating image !\n\rThe disk image was not written to the floppy disk completely.\n\r"
+         "The drive reports: 26, WRITE PROTECT ON\n\r\n\r[Fatal] 26, WRITE PROTECT ON,00,00        \n\r\n\r"
+         "Log file will be displayed.",
+         PromptButtons::Ok, true},
+        {"no disk, German, log ticked", {{"disk", "none"}}, true, "de",
+         QString::fromUtf8("Fehler beim erstellen des Images!\n\rDas Disk-Image wurde nicht vollständig auf die "
+                           "Diskette geschrieben.\n\rDas Laufwerk meldet: 74, DRIVE NOT READY\n\r\n\r"
+                           "[Fatal] 74, DRIVE NOT READY,00,00        \n\r\n\rLogdatei wird angezeigt."),
+         PromptButtons::Ok, true},
+    };
+    makeImage("mine.d64", "d64");
+    Form1->openImage(tools.path("mine.d64"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Form1->Language = QString::fromLatin1(c.language);
+        setDrive(c.drive);
+        ScriptedPrompter prompts;
+        prompts.expect(ExpectMessage{c.message.left(20), PromptAnswer::No, "Diskferry"});
+        if (c.drive.count("disk"))   // the listing afterwards finds no disk
+            prompts.expect(ExpectMessage{QString(), PromptAnswer::No});
+        write({.log = c.logTicked});
+        ASSERT_GE(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].text, c.message);
+        EXPECT_EQ(prompts.messages()[0].buttons, c.buttons);
+        EXPECT_EQ(FormTextEditor->isVisible(), c.logShown);
+        FormTextEditor->hide();
+        expectFinishedCleanly();
+    }
+    Form1->Language = QStringLiteral("us");
+}
+
 TEST_F(ImageWriteE2E, WriteProtectedDiskByNibtoolsIsReportedToo)
 {
     makeImage("mine.d64", "d64");

@@ -139,7 +139,9 @@ TEST_F(PcFloppyE2E, WriteWithoutFormatNeedsAFormattedDisk)
     // A blank disk cannot be written without formatting.
     Outcome outcome = writeDisk(writeRequest({false, false}), "us", view);
     EXPECT_EQ(outcome.result, Result::Failed);
-    EXPECT_TRUE(outcome.message.startsWith("Write failed: ")) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.message,
+              "Track 0, side 1 could not be written: the disk is not formatted. Write again with \"Format disk\" "
+              "ticked.\n\r\n\r(floptrack: Write failed: No data available)");
     EXPECT_EQ(contents(tools.path("temp.d64")), image);
     expectNoRunFiles();
 
@@ -168,16 +170,27 @@ TEST_F(PcFloppyE2E, FailedReadKeepsTheLoadedWorkingCopy)
         std::map<QString, QString> drive;
         const char* language;
         const char* message;
+        const char* toolWords;   // the utility's own words below the message, if any
     } const cases[] = {
-        {"driver missing", {{"driver", "missing"}}, "us", "trackio.sys is not installed, see: "},
+        {"driver missing", {{"driver", "missing"}}, "us", "trackio.sys is not installed, see: ", ""},
         {"driver of another version", {{"driver_version", "2.0.0.0"}}, "us",
-         "The installed trackio.sys is not compatible with this utility."},
-        {"no disk", {{"disk", "none"}}, "us", "Read failed: No medium found"},
-        {"drive B: does not exist", {{"drive", "B"}}, "us", "Failed to open floppy: "},
-        {"a bad sector", {{"bad_sector", "39/0/3"}}, "de", "Read failed: Input/output error"},
-        {"a failed seek", {{"seek_error", "40"}}, "us", "Seek failed: "},
+         "The installed trackio.sys is not compatible with this utility.", ""},
+        {"no disk", {{"disk", "none"}}, "us", "There is no disk in drive A:. Insert the disk and try again.",
+         "(floptrack: Read failed: No medium found)"},
+        {"drive B: does not exist", {{"drive", "B"}}, "us",
+         "Floppy drive A: cannot be opened: this PC has no drive A:, or you may not use it.",
+         "(floptrack: Failed to open floppy: "},
+        {"a bad sector", {{"bad_sector", "39/0/3"}}, "de",
+         "Spur 39, Seite 0 konnte nicht gelesen werden: die Diskette ist nicht formatiert, keine DD-Diskette "
+         "(720 KB) oder beschädigt.",
+         "(floptrack: Read failed: Input/output error)"},
+        {"an unformatted disk", {{"disk", "blank.img"}}, "us",
+         "Track 0, side 1 could not be read: the disk is not formatted, is not a DD disk (720 KB), or is damaged.",
+         "(floptrack: Read failed: No data available)"},
+        {"a failed seek", {{"seek_error", "40"}}, "us", "The drive's head could not reach track 40.",
+         "(floptrack: Seek failed: "},
         // the utility says "Image created successfully." and leaves half an image
-        {"a short image", {{"short_image", "409600"}}, "us", "The floppy utility left no complete D81 image."},
+        {"a short image", {{"short_image", "409600"}}, "us", "The floppy utility left no complete D81 image.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -186,7 +199,8 @@ TEST_F(PcFloppyE2E, FailedReadKeepsTheLoadedWorkingCopy)
         RecordingView view;
         const Outcome outcome = readDisk(readRequest(), c.language, view);
         EXPECT_EQ(outcome.result, Result::Failed);
-        EXPECT_TRUE(outcome.message.startsWith(c.message)) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.startsWith(QString::fromUtf8(c.message))) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.toolWords))) << outcome.message.toStdString();
         EXPECT_EQ(contents(tools.path("temp.d64")), loaded);
         expectNoRunFiles();
 
@@ -205,11 +219,17 @@ TEST_F(PcFloppyE2E, FailedWriteSaysWhyAndKeepsTheWorkingCopy)
         bool d64Instead;
         const char* message;
     } const cases[] = {
-        {"write protection", {{"write_protect", "yes"}}, {true, false}, false, "Format failed: Read-only file system"},
+        {"write protection", {{"write_protect", "yes"}}, {true, false}, false,
+         "The disk in drive A: is write-protected. Slide its write-protect tab to close the hole, then try again."
+         "\n\r\n\r(floptrack: Format failed: Read-only file system)"},
+        {"write protection, no format", {{"write_protect", "yes"}}, {false, false}, false,
+         "The disk in drive A: is write-protected."},
         {"a bad sector found by the verify", {{"bad_sector", "2/1/4"}}, {true, true}, false,
          "CRC-check failed! You must use DD floppy discs (720kb)."},
         {"not a D81", {}, {true, false}, true, "Image file is wrong size (should be 819200 bytes)"},
-        {"no disk", {{"disk", ""}}, {true, false}, false, "Format failed: No medium found"},
+        {"no disk", {{"disk", ""}}, {true, false}, false,
+         "There is no disk in drive A:. Insert the disk and try again.\n\r\n\r(floptrack: Format failed: No medium "
+         "found)"},
         {"driver missing", {{"driver", "missing"}}, {true, false}, false, "trackio.sys is not installed"},
     };
     for (const Case& c : cases) {
@@ -279,18 +299,52 @@ TEST_F(PcFloppyE2E, MissingDriverIsOfferedAndTheInstallerMakesItAnswer)
         test::ScriptedPrompter prompts;
         prompts.expect(test::ExpectMessage{"Soll \"trackio.sys\" jetzt installiert werden?", PromptAnswer::Yes,
                                            "trackio"});
+        // The installer's outcome, and what to do next, in a message of its own.
+        prompts.expect(test::ExpectMessage{"Der Diskettentreiber \"trackio\" ist installiert. Bitte erneut [OK] "
+                                           "drücken, um fortzufahren.\n\r\n\r",
+                                           PromptAnswer::Ok, "trackio"});
         offerDriverInstall("de");
+        ASSERT_EQ(prompts.messages().size(), 2u);
+        EXPECT_TRUE(prompts.messages()[1].text.contains("The driver is installed.")) << "the installer's own words";
+        EXPECT_EQ(prompts.messages()[1].icon, PromptIcon::Information);
     }
-    // The installer runs on its own; the user presses OK again afterwards.
-    bool answers = false;
-    for (int tries = 0; tries < 400 && !(answers = driverAnswers(tools.toolsFolder())); ++tries)
-        QThread::msleep(25);
-    ASSERT_TRUE(answers) << "the driver kit's installer did not install the driver";
+    ASSERT_TRUE(driverAnswers(tools.toolsFolder())) << "the driver kit's installer did not install the driver";
 
     const QByteArray image = makeWorkingCopy();
     RecordingView view;
     const Outcome outcome = writeDisk(writeRequest(), "us", view);
     EXPECT_EQ(outcome.result, Result::Succeeded) << outcome.message.toStdString();
+}
+
+TEST_F(PcFloppyE2E, DriverInstallOutcomesSayWhatToDoNext)
+{
+    struct Case {
+        const char* title;
+        std::map<QString, QString> drive;
+        bool shipDriver;
+        const char* headline;
+        const char* installerWords;
+    } const cases[] = {
+        {"restart needed", {{"driver", "auto"}, {"restart_needed", "yes"}}, true,
+         "The floppy driver \"trackio\" is installed, but it takes effect only after a restart. Restart the "
+         "computer, then try again.",
+         "Restart the computer so the change takes effect."},
+        {"driver file not shipped", {{"driver", "auto"}}, false,
+         "The floppy driver \"trackio\" could not be installed. The installer says:", "The driver file "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        setDrive(c.drive);
+        if (!c.shipDriver)
+            QFile::remove(tools.path("pcfdd/trackio.sys"));
+        test::ScriptedPrompter prompts;
+        prompts.expect(test::ExpectMessage{"Do you want to install", PromptAnswer::Yes, "trackio"});
+        prompts.expect(test::ExpectMessage{c.headline, PromptAnswer::Ok, "trackio"});
+        offerDriverInstall("us");
+        ASSERT_EQ(prompts.messages().size(), 2u);
+        EXPECT_TRUE(prompts.messages()[1].text.contains(c.installerWords)) << prompts.messages()[1].text.toStdString();
+        EXPECT_EQ(prompts.messages()[1].icon, PromptIcon::Warning);
+    }
 }
 
 } // namespace

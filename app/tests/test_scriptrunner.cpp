@@ -233,7 +233,30 @@ struct RecordingView : ProgressView {
     void setBarMaximum(int m) override { maximum = m; }
     void setBarPosition(int p) override { positions.push_back(p); }
     void setTimeLine(const QString& l) override { lines << l; }
+    void showHint(const QString& h) override { hints << h; }
+    QStringList hints;
 };
+
+// Twice the estimate, at least a minute: then the overlay says the tool may hang.
+TEST(OverdueHint, FromTwiceTheEstimateAndAtLeastAMinute)
+{
+    struct Case { const char* language; int expected; int elapsed; const char* hint; } const cases[] = {
+        {"us", 10, 60, nullptr},    // a minute at least
+        {"us", 10, 61, "The tool has not finished yet. If it hangs, Cancel stops it."},
+        {"us", 100, 200, nullptr},
+        {"us", 100, 201, "The tool has not finished yet. If it hangs, Cancel stops it."},
+        {"us", 0, 61, "The tool has not finished yet. If it hangs, Cancel stops it."},   // no estimate (nibtools)
+        {"de", 51, 103, "Das Programm ist noch nicht fertig. Hängt es, beendet Abbrechen es."},
+        {"de", 51, 102, nullptr},
+        {"fr", 0, 3000, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> hint = overdueHint(QString::fromLatin1(c.language), c.expected, c.elapsed);
+        EXPECT_EQ(hint.has_value(), c.hint != nullptr) << c.language << " " << c.expected << "/" << c.elapsed;
+        if (hint && c.hint)
+            EXPECT_EQ(*hint, QString::fromUtf8(c.hint));
+    }
+}
 
 TEST_F(Waits, OverlayTestsTheEndEveryTenTicksAndKeepsTheBarFull)
 {
@@ -259,6 +282,19 @@ TEST_F(Waits, OverlayFlagIsSeenOnlyAtTheTenthTick)
     EXPECT_EQ(waitWithOverlay(OverlayEnd::Flag, 60, "de", view), WaitResult::Done);
     EXPECT_EQ(time.sleeps.size(), 10u);
     EXPECT_TRUE(view.lines.last().startsWith("Angenommene Zeit: 00:01:00"));
+}
+
+TEST_F(Waits, OverlaySaysOnceThatAToolTakesTooLong)
+{
+    RecordingView view;
+    int polls = 0;
+    // The flag comes after 130 s: the hint is due after 2 x 60 s.
+    ScopedRunnerHooks hooks({[&](int ms) { time.sleeps.push_back(ms); time.sleptMs += ms; if (++polls == 1300) touch("flag.tmp"); },
+                             {}, [&] { return time.start.addMSecs(time.sleptMs); }});
+    EXPECT_EQ(waitWithOverlay(OverlayEnd::Flag, 60, "us", view), WaitResult::Done);
+    ASSERT_EQ(view.hints.size(), 1);
+    EXPECT_EQ(view.hints[0], QStringLiteral("The tool has not finished yet. If it hangs, Cancel stops it."));
+    EXPECT_TRUE(view.lines.last().endsWith("Elapsed time: 00:02:10")) << view.lines.last().toStdString();
 }
 
 TEST_F(Waits, OverlayLeavesTheTimeLineAloneInAnotherLanguage)

@@ -85,6 +85,50 @@ TEST(TransferLogCheck, ErrorQuestionPutsFourErrorsOnALine)
               "Fehler beim erstellen des Images!\n\r\n\rx        \n\r\n\rSoll Logdatei angezeigt werden?");
 }
 
+// Many tracks that failed become one line that names them; the drive's own
+// words stand in the detail.
+TEST(TransferLogCheck, ManyTrackWarningsBecomeOneLine)
+{
+    QStringList side2;
+    for (int t = 36; t <= 70; ++t)
+        side2 << QStringLiteral("[Warning] track %1: 21, READ ERROR,%1,00").arg(t);
+    struct Case {
+        const char* title;
+        const char* language;
+        QStringList errors;
+        Direction direction;
+        QStringList lines;
+        QString detail;
+    } const cases[] = {
+        {"the empty side of a D71", "us", side2, Direction::Read, {"Tracks 36 - 70 could not be read."},
+         "The floppy disk was not read completely.\n\rThe drive reports: 21, READ ERROR"},
+        {"one track keeps its line", "us", {"[Warning] track 30: 21, READ ERROR,30,00"}, Direction::Read,
+         {"[Warning] track 30: 21, READ ERROR,30,00"},
+         "The floppy disk was not read completely.\n\rThe drive reports: 21, READ ERROR"},
+        {"the Linux build, per sector", "us",
+         {"[Warning] read error: 14/03: 5", "[Warning] read error: 14/04: 5", "[Warning] read error: 15/00: 5",
+          "[Warning] giving up..."},
+         Direction::Read, {"Tracks 20 - 21 could not be read.", "[Warning] giving up..."},
+         "The floppy disk was not read completely."},
+        {"a write, in German", "de",
+         {"[Warning] track 1: 25, WRITE ERROR,01,00", "[Warning] track 2: 25, WRITE ERROR,02,00",
+          "[Warning] track 5: 25, WRITE ERROR,05,00"},
+         Direction::Write, {"Die Spuren 1 - 2, 5 konnten nicht geschrieben werden."},
+         QString::fromUtf8("Das Disk-Image wurde nicht vollständig auf die Diskette geschrieben.\n\r"
+                           "Das Laufwerk meldet: 25, WRITE ERROR")},
+        {"write protection", "us", {"[Fatal] 26, WRITE PROTECT ON,00,00"}, Direction::Write,
+         {"[Fatal] 26, WRITE PROTECT ON,00,00"},
+         "The disk image was not written to the floppy disk completely.\n\rThe drive reports: 26, WRITE PROTECT ON"},
+        {"the drive's greeting is no error", "us", {"[Fatal] no drive", "Drive Version: 73, CBM DOS V2.6 1541,00,00"},
+         Direction::Read, {"[Fatal] no drive", "Drive Version: 73, CBM DOS V2.6 1541,00,00"},
+         "The floppy disk was not read completely."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorLines(QString::fromLatin1(c.language), c.errors, c.direction), c.lines) << c.title;
+        EXPECT_EQ(failureDetail(QString::fromLatin1(c.language), c.errors, c.direction), c.detail) << c.title;
+    }
+}
+
 // The Linux builds of d64copy and nibtools: a warning on every new image is
 // no failure, their own failure texts are.
 TEST(TransferLogCheck, LinuxToolsJudged)
@@ -152,6 +196,17 @@ TEST(TransferLogReport, MessagesInTheirOrder)
         const Verdict v = report(check(Tool::OpenCbm, QStringList{"x"}, QStringList{"[Fatal] no drive"}), "de");
         EXPECT_FALSE(v.failed);
         EXPECT_TRUE(v.showLog);
+    }
+    {
+        // "Show log file" ticked: the log comes anyway, nothing asks for it.
+        ScriptedPrompter prompts;
+        prompts.expect(ExpectMessage{"Log file will be displayed.", PromptAnswer::Ok, "Diskferry"});
+        const Verdict v =
+            report(check(Tool::OpenCbm, QStringList{"x"}, QStringList{"[Fatal] no drive"}), "us", Direction::Read, true);
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.messages()[0].buttons, PromptButtons::Ok);
+        EXPECT_FALSE(prompts.messages()[0].text.contains("Would you like to see log file?"));
+        EXPECT_FALSE(v.failed);
     }
     {
         ScriptedPrompter prompts;   // nothing to say

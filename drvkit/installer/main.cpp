@@ -58,9 +58,16 @@ bool restart(Library& library)
     return false;
 }
 
+// The library answers 0.0.0.0 while no driver file is in place.
+std::string driverVersionText(Library& library)
+{
+    const std::string version = library.call("_GetDriverVersion").value_or("?");
+    return version == "0.0.0.0" ? "not installed" : version;
+}
+
 void report(Library& library)
 {
-    std::cout << "Driver version: " << library.call("_GetDriverVersion").value_or("?") << "\n"
+    std::cout << "Driver version: " << driverVersionText(library) << "\n"
               << "Floppy drives: " << library.call("_GetFloppyDriveCount").value_or("?")
               << " (on the floppy controller: " << library.call("_GetFdcDriveCount").value_or("?")
               << ", on USB: " << library.call("_GetUsbDriveCount").value_or("?") << ")\n";

@@ -99,11 +99,16 @@ TEST(DrvkitInstaller, InstallThenTheDriverIsFoundThenRemove)
 
     const toolrun::Result remove = tools.run({"/remove"});
     EXPECT_EQ(remove.exitCode, 0) << remove.out;
-    EXPECT_NE(remove.out.find("Driver version: 0.0.0.0\n"), std::string::npos) << remove.out;
+    EXPECT_NE(remove.out.find("Driver version: not installed\n"), std::string::npos) << remove.out;
     EXPECT_EQ(tools.lowerFilters(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(tools.machine() / "system32/drivers/trackio.sys"));
     EXPECT_FALSE(fs::exists(tools.machine() / "services/trackio.ini"));
     EXPECT_EQ(tools.driverVersion(), std::nullopt);
+
+    const toolrun::Result afterRemove = tools.run({"/status"});
+    EXPECT_EQ(afterRemove.exitCode, 0);
+    EXPECT_NE(afterRemove.out.find("Driver version: not installed\n"), std::string::npos) << afterRemove.out;
+    EXPECT_EQ(afterRemove.out.find("0.0.0.0"), std::string::npos) << afterRemove.out;
 }
 
 TEST(DrvkitInstaller, FailuresStopWithAMessage)

@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FloptrackArguments, testing::Values(
     ArgsCase{"unknownOption", {"a:", "x.d81", "/x"}, std::nullopt},
     ArgsCase{"unknownOptionFirst", {"/format", "a:", "x.d81"}, std::nullopt},
     ArgsCase{"secondImageIgnored", {"a:", "x.d81", "y.d81"}, req(Mode::Read, 0, "x.d81")},
-    ArgsCase{"secondDriveIgnored", {"a:", "x.d81", "b:"}, req(Mode::Read, 0, "x.d81")},
-    // with no image yet, a second drive is the image's name
-    ArgsCase{"secondDriveBeforeImage", {"a:", "b:"}, req(Mode::Read, 0, "b:")},
+    // a second drive is refused, never taken for the image's name
+    ArgsCase{"secondDriveRefused", {"a:", "x.d81", "b:"}, std::nullopt},
+    ArgsCase{"secondDriveBeforeImage", {"a:", "b:"}, std::nullopt},
     ArgsCase{"notADriveIsAnImage", {"ab:", "a:"}, req(Mode::Write, 0, "ab:")},
     ArgsCase{"digitIsNoDrive", {"1:", "a:"}, req(Mode::Write, 0, "1:")},
     // an absolute path is a name, not an option
@@ -107,6 +107,37 @@ INSTANTIATE_TEST_SUITE_P(Table, FloptrackArguments, testing::Values(
     ArgsCase{"absolutePathWrites", {"/tmp/x.d81", "a:", "/n"}, req(Mode::Write, 0, "/tmp/x.d81", true)},
     ArgsCase{"verifyWithAbsolutePath", {"/verify", "a:", "/tmp/x.d81"}, req(Mode::Verify, 0, "/tmp/x.d81")},
     ArgsCase{"slashWordStaysAnOption", {"a:", "/x.d81"}, std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ProblemCase {
+    const char *name;
+    Words args;
+    std::string problem;  // the line above the usage text
+};
+
+void PrintTo(const ProblemCase &c, std::ostream *os) { *os << c.name; }
+
+class FloptrackProblems : public testing::TestWithParam<ProblemCase> {};
+
+TEST_P(FloptrackProblems, NameWhatIsWrong)
+{
+    const Parsed parsed = readArguments(GetParam().args);
+    EXPECT_EQ(parsed.request, std::nullopt);
+    EXPECT_EQ(parsed.problem, GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FloptrackProblems, testing::Values(
+    ProblemCase{"nothingGiven", {}, ""},
+    ProblemCase{"driveAlone", {"a:"}, "No image is named"},
+    ProblemCase{"driveCAlone", {"C:"}, "No image is named"},
+    ProblemCase{"imageAlone", {"x.d81"}, "No floppy drive is named (A: or B:)"},
+    ProblemCase{"verifyAlone", {"/verify"}, "No floppy drive is named (A: or B:)"},
+    ProblemCase{"twoDrives", {"a:", "b:"}, "Two drives are named (a: and b:): name one floppy drive"},
+    ProblemCase{"twoDrivesAfterImage", {"x.d81", "a:", "B:"}, "Two drives are named (a: and B:): name one floppy drive"},
+    ProblemCase{"unknownOption", {"a:", "x.d81", "/x"}, "Unknown option \"/x\" (known: /n, /v, /verify)"},
+    ProblemCase{"verifyLate", {"a:", "/verify"}, "\"/verify\" must come first: floptrack /verify <drive>"},
+    // a file right under the root reads as an option; a longer path is a name
+    ProblemCase{"imageUnderTheRoot", {"a:", "/x.d81"}, "Unknown option \"/x.d81\" (known: /n, /v, /verify)"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -235,9 +235,13 @@ TEST_F(FloptrackRun, DriveLetterNamesTheDevice)
 
 TEST_F(FloptrackRun, UsageAsksNothingOfTheDriver)
 {
-    for (const char *args : {"", "a:", "a: /verify", "x.d81", "a: x.d81 /q"}) {
+    for (const char *args : {"", "a:", "a: /verify", "x.d81", "a: x.d81 /q", "a: b:"}) {
         EXPECT_EQ(run(args), 1) << args;
-        EXPECT_EQ(output, msg::kUsage) << args;
+        const std::vector<std::string> words = splitCommandLine(std::string("floptrack ") + args);
+        const std::string problem = readArguments({words.begin() + 1, words.end()}).problem;
+        // The problem stands in one line above the usage text; nothing given, nothing to name.
+        EXPECT_EQ(problem.empty(), std::string(args).empty()) << args;
+        EXPECT_EQ(output, problem.empty() ? std::string(msg::kUsage) : problem + "\n\n" + msg::kUsage) << args;
         EXPECT_TRUE(backend->opened.empty()) << args;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/filehelpers.h"
 #include "runner/workfiles.h"
+#include "tools/opencbm/d64copylog.h"
 #include "tools/opencbm/opencbm.h"
 
 namespace df::formatjob {
@@ -63,8 +64,10 @@ LogCheck checkLog(int tracks)
     check.failed = opencbm::formatLogFailed(check.log, tracks);
     // A refused command line (an ID not of two characters, for one) leaves
     // its reason only in the error output: the log shown then carries it.
-    if (check.failed)
+    if (check.failed) {
         check.log += readAnsiLines(kErrorOutput).value_or(QStringList());
+        check.driveWords = opencbm::driveErrorWords(check.log);
+    }
     return check;
 }
 

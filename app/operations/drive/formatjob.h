@@ -33,6 +33,7 @@ struct LogCheck {
     bool failed = false;
     bool logMissing = false;   // temp.log could not be read: the check fails
     QStringList log;           // all its lines, for the log viewer
+    QString driveWords;        // a failed format: the drive's error status ("26, WRITE PROTECT ON"), if any
 };
 
 // Reads temp.log and checks `tracks` track results (35 or 40).

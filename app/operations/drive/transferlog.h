@@ -44,7 +44,20 @@ Check checkFiles(Tool tool);
 
 // "Error while creating image !", the error lines (eight blanks after each,
 // a line break after every fourth) and "Would you like to see log file?".
-QString errorQuestion(const QString& language, const QStringList& errors);
+// `detail` (what failed, the drive's words) stands below the first line;
+// without `ask` the last line says the log will be displayed.
+QString errorQuestion(const QString& language, const QStringList& errors, const QString& detail = {},
+                      bool ask = true);
+
+// Which way the disk went: the message says what failed.
+enum class Direction { Read, Write };
+
+// What failed and the drive's own words ("26, WRITE PROTECT ON"), in the
+// language; the warnings of many tracks become one line naming them.
+QString failureDetail(const QString& language, const QStringList& errors, Direction direction);
+// The error lines as the message lists them: the tracks that could not be
+// read or written in one line, the other lines as they are.
+QStringList errorLines(const QString& language, const QStringList& errors, Direction direction);
 
 struct Verdict {
     bool failed = false;    // refused options or no cable: the caller sets DialogCancelled
@@ -53,7 +66,9 @@ struct Verdict {
 // The messages of the check, in their order, through the Prompter: a missing
 // log, the d64copy errors with the offer to show the log, the refusal of the
 // nibtools options, the missing parallel cable, the drive nibtools could not
-// start on.
-Verdict report(const Check& check, const QString& language);
+// start on. With `logChosen` (the dialog's "Show log file" ticked) the log
+// comes anyway: nothing asks for it.
+Verdict report(const Check& check, const QString& language, Direction direction = Direction::Read,
+               bool logChosen = false);
 
 }   // namespace df::transferlog

@@ -193,6 +193,7 @@ Outcome packInToolsFolder(const PackRequest& request, const QString& language)
             outcome = {Result::Failed, text(language, kNoResult)};
             break;
         case ImageWriteResult::TargetNotWritable:
+        case ImageWriteResult::InToolsFolder:   // the window refuses these before; never call them saved
             outcome = {Result::Failed, text(language, kTargetNotWritable).arg(request.target)};
             break;
         }

@@ -3,6 +3,8 @@
 // program asks the track driver layer for the driver's version; without an
 // answer it offers to start the driver's installer from the tools folder.
 
+#include "runner/capturedrun.h"
+
 #include <QString>
 
 namespace df::pcfloppy {
@@ -14,9 +16,12 @@ inline const QString kDriverInstaller = QStringLiteral("drvkit.exe");
 // that says which drive answers (the environment's DISKFERRY_PCFDD wins).
 bool driverAnswers(const QString& toolsFolder);
 
-// Asks whether to install the driver now; Yes starts the installer without
-// waiting for it. The caller stops either way, so the user can try again
-// once the installer is done.
+// Asks whether to install the driver now; Yes runs the installer and shows
+// what it said and what to do next (press OK again, or restart the
+// computer). The caller stops either way, so the user can try again.
 void offerDriverInstall(const QString& language);
+
+// The installer's outcome as the offer shows it.
+void reportInstall(const QString& language, const CapturedRun& run);
 
 } // namespace df::pcfloppy

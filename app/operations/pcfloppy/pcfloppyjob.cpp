@@ -49,6 +49,47 @@ const Bilingual kNotDoubleDensity{
                    "will not work with a 1581 drive."),
     QStringLiteral("CRC-Prüfung fehlgeschlagen! Du musst eine DD-Diskette (720kb) verwenden. Standard HD "
                    "Disketten (1,44 MB) laufen nicht in der 1581.")};
+const Bilingual kNoDrive{
+    QStringLiteral("Floppy drive %1: cannot be opened: this PC has no drive %1:, or you may not use it."),
+    QStringLiteral("Das Diskettenlaufwerk %1: lässt sich nicht öffnen: dieser PC hat kein Laufwerk %1:, oder der "
+                   "Zugriff darauf fehlt.")};
+const Bilingual kNoDisk{QStringLiteral("There is no disk in drive %1:. Insert the disk and try again."),
+                        QStringLiteral("Im Laufwerk %1: liegt keine Diskette. Bitte Diskette einlegen und erneut "
+                                       "versuchen.")};
+const Bilingual kWriteProtected{
+    QStringLiteral("The disk in drive %1: is write-protected. Slide its write-protect tab to close the hole, "
+                   "then try again."),
+    QStringLiteral("Die Diskette in Laufwerk %1: ist schreibgeschützt. Bitte den Schreibschutzschieber schließen "
+                   "und erneut versuchen.")};
+const Bilingual kTrackNotReadable{
+    QStringLiteral("Track %1, side %2 could not be read: the disk is not formatted, is not a DD disk (720 KB), "
+                   "or is damaged."),
+    QStringLiteral("Spur %1, Seite %2 konnte nicht gelesen werden: die Diskette ist nicht formatiert, keine "
+                   "DD-Diskette (720 KB) oder beschädigt.")};
+const Bilingual kNotReadable{
+    QStringLiteral("The disk could not be read: it is not formatted, is not a DD disk (720 KB), or is damaged."),
+    QStringLiteral("Die Diskette konnte nicht gelesen werden: sie ist nicht formatiert, keine DD-Diskette "
+                   "(720 KB) oder beschädigt.")};
+const Bilingual kTrackNotWritable{
+    QStringLiteral("Track %1, side %2 could not be written: use a DD disk (720 KB) that is not damaged."),
+    QStringLiteral("Spur %1, Seite %2 konnte nicht geschrieben werden: bitte eine unbeschädigte DD-Diskette "
+                   "(720 KB) verwenden.")};
+const Bilingual kNotWritable{
+    QStringLiteral("The disk could not be written: use a DD disk (720 KB) that is not damaged."),
+    QStringLiteral("Die Diskette konnte nicht beschrieben werden: bitte eine unbeschädigte DD-Diskette (720 KB) "
+                   "verwenden.")};
+const Bilingual kTrackNotFormatted{
+    QStringLiteral("Track %1, side %2 could not be written: the disk is not formatted. Write again with \"Format "
+                   "disk\" ticked."),
+    QStringLiteral("Spur %1, Seite %2 konnte nicht geschrieben werden: die Diskette ist nicht formatiert. Bitte mit "
+                   "\"Formatiere Diskette\" erneut schreiben.")};
+const Bilingual kNotFormatted{
+    QStringLiteral("The disk could not be written: it is not formatted. Write again with \"Format disk\" ticked."),
+    QStringLiteral("Die Diskette konnte nicht beschrieben werden: sie ist nicht formatiert. Bitte mit \"Formatiere "
+                   "Diskette\" erneut schreiben.")};
+const Bilingual kNoSeek{QStringLiteral("The drive's head could not reach track %1."),
+                        QStringLiteral("Der Schreib-/Lesekopf des Laufwerks erreichte Spur %1 nicht.")};
+const Bilingual kToolSays{QStringLiteral("(floptrack: %1)"), QStringLiteral("(floptrack: %1)")};
 const Bilingual kWriteAborted{QStringLiteral("Writing was stopped: the disk holds only part of the image."),
                               QStringLiteral("Das Schreiben wurde abgebrochen: die Diskette enthält nur einen Teil "
                                              "des Images.")};
@@ -108,11 +149,18 @@ Waited waitForUtility(int expectedSeconds, const QString& language, ProgressView
     view.setBarMaximum(progressOf({}).total);
     view.setBarPosition(0);
     const int budget = std::max(1, boundMs / kTickMs);
+    bool hinted = false;
     for (int tick = 1; tick <= budget; ++tick) {
         runnerSleep(kTickMs);
         runnerProcessMessages();
-        if (auto line = timeLine(language, expectedSeconds, elapsedSeconds(start)))
+        const int elapsed = elapsedSeconds(start);
+        if (auto line = timeLine(language, expectedSeconds, elapsed))
             view.setTimeLine(*line);
+        if (!hinted)
+            if (const auto hint = overdueHint(language, expectedSeconds, elapsed)) {
+                view.showHint(*hint);
+                hinted = true;
+            }
         if (tick % kTicksPerTest != 0)
             continue;
         view.setBarPosition(progressOf(floptrack::outputLines(outputBytes())).done);
@@ -170,7 +218,38 @@ Outcome notFinished(const Run& run, const QString& language)
     return {Result::Failed, text(language, kIncomplete).arg(waitTimedOutText(language))};
 }
 
-Outcome failure(const floptrack::Result& result, const QString& language)
+// What the user can do about a failure the utility reported, with the
+// track and side it stopped at; the utility's own words stay below.
+QString explained(const floptrack::Result& result, const QStringList& lines, floptrack::Drive drive,
+                  const QString& language)
+{
+    using floptrack::Cause;
+    const QString letter = drive == floptrack::Drive::B ? QStringLiteral("B") : QStringLiteral("A");
+    const std::optional<floptrack::Place> place = floptrack::lastPlace(lines);
+    const auto at = [&](const Bilingual& withPlace, const Bilingual& without) {
+        return place ? text(language, withPlace).arg(place->track).arg(place->side) : text(language, without);
+    };
+    QString advice;
+    switch (floptrack::causeOf(result.message)) {
+    case Cause::NoDrive: advice = text(language, kNoDrive).arg(letter); break;
+    case Cause::NoDisk: advice = text(language, kNoDisk).arg(letter); break;
+    case Cause::WriteProtected: advice = text(language, kWriteProtected).arg(letter); break;
+    case Cause::NotReadable: advice = at(kTrackNotReadable, kNotReadable); break;
+    case Cause::NotWritable: advice = at(kTrackNotWritable, kNotWritable); break;
+    case Cause::NotFormatted: advice = at(kTrackNotFormatted, kNotFormatted); break;
+    case Cause::NoSeek:
+        // The seek comes before a track's progress line: it failed on the step after the last one shown.
+        advice = text(language, kNoSeek).arg(!place ? 0 : place->side == 1 ? place->track : place->track + 1);
+        break;
+    case Cause::Other: break;
+    }
+    if (advice.isEmpty())
+        return result.message;
+    return advice + QStringLiteral("\n\r\n\r") + text(language, kToolSays).arg(result.message);
+}
+
+Outcome failure(const floptrack::Result& result, const QStringList& lines, floptrack::Drive drive,
+                const QString& language)
 {
     switch (result.verdict) {
     case Verdict::NoAnswer:
@@ -178,7 +257,7 @@ Outcome failure(const floptrack::Result& result, const QString& language)
     case Verdict::NotDoubleDensity:
         return {Result::Failed, text(language, kNotDoubleDensity)};
     default:
-        return {Result::Failed, result.message};
+        return {Result::Failed, explained(result, lines, drive, language)};
     }
 }
 
@@ -212,7 +291,7 @@ Outcome readInToolsFolder(const ReadRequest& request, const QString& language, P
     const floptrack::Result result = floptrack::readResult(run.lines);
     Outcome outcome{Result::Succeeded, {}};
     if (result.verdict != Verdict::Succeeded)
-        outcome = failure(result, language);
+        outcome = failure(result, run.lines, request.drive, language);
     else if (!completeImage())
         outcome = {Result::Failed, text(language, kNoImage)};
     else if (!replaceWorkingCopy())
@@ -238,7 +317,7 @@ Outcome writeInToolsFolder(const WriteRequest& request, const QString& language,
     } else {
         const floptrack::Result result = floptrack::writeResult(run.lines);
         if (result.verdict != Verdict::Succeeded)
-            outcome = failure(result, language);
+            outcome = failure(result, run.lines, request.drive, language);
     }
     deleteRunFiles();
     // The copy the utility read may have been made read-only; the working copy stays writable.

@@ -119,6 +119,38 @@ Progress writeProgress(const QStringList& lines, const WriteOptions& options)
     return {line->trackSide * steps + step + 1, kTrackSides * steps};
 }
 
+Cause causeOf(const QString& failureLine)
+{
+    // The system's words first (they say more than the step), then the step.
+    struct Rule { const char* text; bool prefix; Cause cause; };
+    static constexpr Rule kRules[] = {
+        {"No medium found", false, Cause::NoDisk},
+        {"Read-only file system", false, Cause::WriteProtected},
+        {"Failed to open floppy:", true, Cause::NoDrive},
+        {"Write failed: No data available", true, Cause::NotFormatted},
+        {"Read failed:", true, Cause::NotReadable},
+        {"Verify failed:", true, Cause::NotReadable},
+        {"Format failed:", true, Cause::NotWritable},
+        {"Write failed:", true, Cause::NotWritable},
+        {"Seek failed:", true, Cause::NoSeek},
+    };
+    const QString line = failureLine.trimmed();
+    for (const Rule& rule : kRules) {
+        const QString text = QString::fromLatin1(rule.text);
+        if (rule.prefix ? line.startsWith(text) : line.contains(text))
+            return rule.cause;
+    }
+    return Cause::Other;
+}
+
+std::optional<Place> lastPlace(const QStringList& lines)
+{
+    const auto line = lastProgressLine(lines);
+    if (!line)
+        return std::nullopt;
+    return Place{line->trackSide / 2, 1 - line->trackSide % 2};
+}
+
 Result readResult(const QStringList& lines) { return resultOf(lines, kCreated, false); }
 
 Result writeResult(const QStringList& lines) { return resultOf(lines, kWritten, true); }

@@ -53,6 +53,26 @@ struct Result {
     QString message;   // the tool's failure line (empty for success and no answer)
 };
 
+// What a failure line says happened, for a message that tells the user what to do.
+enum class Cause {
+    Other,            // none of these: the tool's words say it
+    NoDrive,          // the drive could not be opened
+    NoDisk,           // no disk in the drive
+    WriteProtected,   // a format or write met a write-protected disk
+    NotReadable,      // a read or verify failed on a track
+    NotWritable,      // a format or write failed on a track
+    NotFormatted,     // a write without formatting found no sectors to write
+    NoSeek,           // the head could not reach a track
+};
+Cause causeOf(const QString& failureLine);
+
+// Where the run was when it failed: the last progress line.
+struct Place {
+    int track = 0;   // cylinder, 0 to 79
+    int side = 0;    // as the tool prints it
+};
+std::optional<Place> lastPlace(const QStringList& lines);
+
 // "Image created successfully." must be the last line of a read.
 Result readResult(const QStringList& lines);
 // "Image written successfully." must be the last line of a write.

@@ -1,5 +1,9 @@
 #include "tools/opencbm/d64copylog.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace df::opencbm {
 namespace {
 
@@ -34,6 +38,69 @@ QStringList d64copyFailures(const QStringList& errorLines)
         if (!harmless(line))
             failures << line;
     return failures;
+}
+
+namespace {
+
+// "NN, TEXT,TT,SS": a DOS status as the drive gives it.
+const QRegularExpression kDosStatus(QStringLiteral("(\\d\\d), ([^,]+),\\d+,\\d+"));
+// "[Warning] track 36: 21, READ ERROR,36,00" (one per track).
+const QRegularExpression kTrackWarning(QStringLiteral("^\\[Warning\\] track (\\d+): ?(.*)$"));
+// "[Warning] read error: 24/00: 21" (the Linux build, one per sector, hexadecimal).
+const QRegularExpression kSectorWarning(
+    QStringLiteral("^\\[Warning\\] (?:read|write) error: ([0-9a-fA-F]{2})/[0-9a-fA-F]{2}: \\d+$"));
+
+QString dosWords(const QString& text)
+{
+    const QRegularExpressionMatch m = kDosStatus.match(text);
+    // 73 is the drive's greeting, not a failure.
+    if (!m.hasMatch() || m.captured(1).toInt() < 20 || m.captured(1).toInt() == 73)
+        return {};
+    return m.captured(1) + QStringLiteral(", ") + m.captured(2).trimmed();
+}
+
+}   // namespace
+
+QString driveErrorWords(const QStringList& lines)
+{
+    QString words;
+    for (const QString& line : lines)
+        if (const QString found = dosWords(line); !found.isEmpty())
+            words = found;
+    return words;
+}
+
+TrackFailures splitTrackFailures(const QStringList& failures)
+{
+    TrackFailures split;
+    for (const QString& line : failures) {
+        const QString text = line.trimmed();
+        if (const QRegularExpressionMatch m = kTrackWarning.match(text); m.hasMatch()) {
+            split.tracks << m.captured(1).toInt();
+            if (split.driveWords.isEmpty())
+                split.driveWords = dosWords(m.captured(2));
+        } else if (const QRegularExpressionMatch s = kSectorWarning.match(text); s.hasMatch()) {
+            split.tracks << s.captured(1).toInt(nullptr, 16);
+        } else {
+            split.others << line;
+        }
+    }
+    std::sort(split.tracks.begin(), split.tracks.end());
+    split.tracks.erase(std::unique(split.tracks.begin(), split.tracks.end()), split.tracks.end());
+    return split;
+}
+
+QString trackRanges(const QList<int>& tracks)
+{
+    QStringList runs;
+    for (qsizetype i = 0; i < tracks.size();) {
+        qsizetype j = i;
+        while (j + 1 < tracks.size() && tracks[j + 1] == tracks[j] + 1)
+            ++j;
+        runs << (i == j ? QString::number(tracks[i]) : QStringLiteral("%1 - %2").arg(tracks[i]).arg(tracks[j]));
+        i = j + 1;
+    }
+    return runs.join(QStringLiteral(", "));
 }
 
 QStringList withoutProgressFrames(const QStringList& log)

@@ -26,6 +26,7 @@ constexpr int kKillPanelHeight = 39;
 
 void BusyOverlay::begin(const QString& title, const QString& options)
 {
+    clearHint();
     form_.ProgressBar->setValue(0);
     form_.WasPassiert->setText(title);
     form_.TransferOptions->setText(options);
@@ -58,6 +59,22 @@ void BusyOverlay::end()
     if (form_.BatchTransfer != 1)
         form_.ProgressBarAusClick();
     form_.ProgressBar->setValue(0);
+    clearHint();
+}
+
+void BusyOverlay::showHint(const QString& text)
+{
+    form_.ProgressBar->setFormat(text);
+    form_.ProgressBar->setAlignment(Qt::AlignCenter);
+    form_.ProgressBar->setTextVisible(true);
+    if (form_.StaticTextNoProcessBar->isVisible())
+        form_.StaticTextNoProcessBar->setText(text);
+}
+
+void BusyOverlay::clearHint()
+{
+    form_.ProgressBar->setTextVisible(false);
+    form_.ProgressBar->resetFormat();
 }
 
 void BusyOverlay::beginAbortCleanup()

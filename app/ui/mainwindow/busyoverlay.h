@@ -38,8 +38,12 @@ public:
     void setBarMaximum(int maximum) override;
     void setBarPosition(int position) override;
     void setTimeLine(const QString& line) override;
+    // On the bar (or the text that stands in for it) until the overlay ends.
+    void showHint(const QString& text) override;
 
 private:
+    void clearHint();
+
     TForm1& form_;
     int expectedSeconds_ = 0;
 };

@@ -233,7 +233,8 @@ void TForm1::cbm2winClick()
         DialogCancelled = 1;
     } else if (outcome.check) {
         showNormalCursor();
-        const transferlog::Verdict verdict = transferlog::report(*outcome.check, Language);
+        const transferlog::Verdict verdict = transferlog::report(
+            *outcome.check, Language, transferlog::Direction::Read, dialog.CheckBoxLogFile->isChecked());
         showLog = verdict.showLog;
         if (verdict.failed)
             DialogCancelled = 1;

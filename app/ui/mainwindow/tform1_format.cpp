@@ -30,6 +30,9 @@ const Bilingual kNoLog{QStringLiteral("Error while creating log file!"),
                        QStringLiteral("Fehler beim erstellen der Logdatei!")};
 const Bilingual kFormatFailed{QStringLiteral("Error while formatting disk!\n\rLog file will be displayed."),
                               QStringLiteral("Fehler beim formatieren der Diskette!\n\rLogdatei wird angezeigt.")};
+const Bilingual kNotFormatted{QStringLiteral("The disk was not formatted."),
+                              QStringLiteral("Die Diskette wurde nicht formatiert.")};
+const Bilingual kDriveSays{QStringLiteral("The drive reports: %1"), QStringLiteral("Das Laufwerk meldet: %1")};
 const QString kUserAbort = QStringLiteral("USER ABORT");
 
 constexpr int kLogWindowWidth = 645;
@@ -97,7 +100,12 @@ FormatResult TForm1::formatFloppy()
         if (check.failed) {
             DialogCancelled = 1;
             showNormalCursor();
-            showMessage(kCaption, inLanguage(Language, kFormatFailed), PromptIcon::Warning, PromptButtons::Ok);
+            // What failed and the drive's own words, below the log's announcement.
+            QString text = inLanguage(Language, kFormatFailed) + QStringLiteral("\n\r\n\r")
+                           + inLanguage(Language, kNotFormatted);
+            if (!check.driveWords.isEmpty())
+                text += QStringLiteral("\n\r") + inLanguage(Language, kDriveSays).arg(check.driveWords);
+            showMessage(kCaption, text, PromptIcon::Warning, PromptButtons::Ok);
         }
     }
     if (check.failed || FormCBMFormat->CheckBoxLogFile->isChecked())

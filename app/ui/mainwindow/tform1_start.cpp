@@ -354,10 +354,11 @@ void TForm1::showPaneTexts(bool right, bool visible)
 void TForm1::Beenden2Click()
 {
     if (Busy == 1) {
-        if (RestartRequired == 1) {
+        // The close explains why a running operation keeps the window open;
+        // after OpenCBM was installed or removed it closes at once.
+        if (RestartRequired == 1)
             closeConfirmed_ = true;
-            close();
-        }
+        close();
         return;
     }
     if (isJa(ImageModified)) {

@@ -60,6 +60,10 @@ const Bilingual kNibtoolsFailed{QStringLiteral("Error while writing disk image!\
                                                "Would you like to see log file?"),
                                 QStringLiteral("Fehler beim Schreiben des Disk-Images!\n\r\n\r%1\n\r\n\r"
                                                "Soll Logdatei angezeigt werden?")};
+const Bilingual kNibtoolsFailedLogShown{QStringLiteral("Error while writing disk image!\n\r\n\r%1\n\r\n\r"
+                                                       "Log file will be displayed."),
+                                        QStringLiteral("Fehler beim Schreiben des Disk-Images!\n\r\n\r%1\n\r\n\r"
+                                                       "Logdatei wird angezeigt.")};
 
 const Bilingual kThirtyFiveTracksOnly{
     QStringLiteral("Only tracks 1 - 35 are chosen, but the image keeps data on tracks 36 - 40.\n\r"
@@ -268,7 +272,9 @@ void TForm1::writeLeftImage(const diskwrite::WriteChoices& choices)
     if (ConsoleShowMode != 1) {
         check = transferlog::checkFiles(logOf);
         showNormalCursor();
-        const transferlog::Verdict verdict = transferlog::report(check, Language);
+        const bool logChosen = FormWarnung->CheckBoxLogFile->isChecked();
+        const transferlog::Verdict verdict =
+            transferlog::report(check, Language, transferlog::Direction::Write, logChosen);
         showLogAnyway = verdict.showLog;
         if (verdict.failed)
             DialogCancelled = 1;
@@ -276,11 +282,18 @@ void TForm1::writeLeftImage(const diskwrite::WriteChoices& choices)
                                          ? imagewritejob::nibwriteRefusals(check.log)
                                          : QStringList();
         if (!refusals.isEmpty()) {
-            // nibwrite's refusal of the disk is a failure too, not a silent end.
-            showLogAnyway =
-                showMessage(kCaption, inLanguage(Language, kNibtoolsFailed).arg(refusals.join(QStringLiteral("\n\r"))),
-                            PromptIcon::Warning, PromptButtons::YesNo, PromptAnswer::Yes)
-                == PromptAnswer::Yes;
+            // nibwrite's refusal of the disk is a failure too, not a silent end;
+            // a ticked "Show log file" has answered the question already.
+            const QString text = inLanguage(Language, logChosen ? kNibtoolsFailedLogShown : kNibtoolsFailed)
+                                     .arg(refusals.join(QStringLiteral("\n\r")));
+            if (logChosen) {
+                showMessage(kCaption, text, PromptIcon::Warning);
+                showLogAnyway = true;
+            } else {
+                showLogAnyway = showMessage(kCaption, text, PromptIcon::Warning, PromptButtons::YesNo,
+                                            PromptAnswer::Yes)
+                                == PromptAnswer::Yes;
+            }
             DialogCancelled = 1;
         }
     }
