@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -198,6 +199,9 @@ void TFormNibtoolsOptionen::buildButtons()
     connect(SpeedButton3, &QToolButton::clicked, this, &TFormNibtoolsOptionen::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TFormNibtoolsOptionen::SpeedButton4Click);
     setDialogKeys(*this, SpeedButton1, SpeedButton2);
+    // Installed again so it sees keys before the dialog keys do: in help mode
+    // Escape only ends the help mode.
+    installEventFilter(this);
     connect(HelpAus, &QPushButton::clicked, this, &TFormNibtoolsOptionen::HelpAusClick);
 }
 
@@ -372,6 +376,11 @@ bool TFormNibtoolsOptionen::eventFilter(QObject* watched, QEvent* event)
 {
     if (HelpMode != 1 || !watched->isWidgetType())
         return QDialog::eventFilter(watched, event);
+    if (watched == this && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        HelpAusClick();
+        return true;
+    }
     auto* widget = static_cast<QWidget*>(watched);
     // The buttons keep working; each of them ends the help mode itself.
     for (QWidget* button : std::initializer_list<QWidget*>{SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
