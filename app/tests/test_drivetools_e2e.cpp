@@ -13,6 +13,7 @@
 #include "tools/drivetools/dialect.h"
 #include "tools/drivetools/toolchoice.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -155,6 +156,15 @@ protected:
         forms = std::make_unique<FormSet>();
         Form1->Language = language;
     }
+    // The window's activation (which asks the drive for its status) is over
+    // before anything is clicked, as for a user.
+    static void settle()
+    {
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
     // Info's four boxes, as shown.
     std::vector<QStringList> info()
     {
@@ -192,6 +202,7 @@ TEST_F(DriveToolsWindow, RadiosChooseTheToolsAndTheTitleSaysWhich)
     TFormEinstellungen& window = *FormEinstellungen;
     EXPECT_TRUE(Form1->windowTitle().endsWith(kLinuxShapesTitle)) << Form1->windowTitle().toStdString();
     window.show();
+    settle();
     EXPECT_TRUE(window.RadioButtonVirtualDrive->isChecked());
     EXPECT_TRUE(window.ButtonCBMInst->isEnabled());
 
@@ -209,6 +220,7 @@ TEST_F(DriveToolsWindow, RadiosChooseTheToolsAndTheTitleSaysWhich)
 
     // Shown again, the window shows the kept choice.
     window.show();
+    settle();
     EXPECT_TRUE(window.RadioButtonInstalledTools->isChecked());
     EXPECT_EQ(window.EditDriveToolsFolder->text(), tools.toolsFolder());
 
@@ -264,6 +276,7 @@ TEST_P(LinuxBusAtStart, TheStartOpensTheCableAndInfoShowsTheSetUp)
     EXPECT_EQ(Form1->commandEnabled(QStringLiteral("LadeDirector1")), !c.warned);
 
     FormEinstellungen->show();
+    settle();
     EXPECT_FALSE(FormEinstellungen->ButtonCBMInst->isEnabled());
     EXPECT_FALSE(FormEinstellungen->ButtonCBMDeInst->isEnabled());
     const std::vector<QStringList> shown = info();
