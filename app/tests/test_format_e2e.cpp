@@ -172,6 +172,24 @@ TEST_F(FormatE2E, FailedVerifyIsAFailure)
     FormTextEditor->hide();
 }
 
+// The Linux cbmforng refuses an ID that is not two characters and says why
+// only on its error output: the log shown carries the reason.
+TEST_F(FormatE2E, RefusedIdShowsTheToolsReason)
+{
+    if (!test::linuxShapes())
+        GTEST_SKIP() << "the classic formatter takes a one-character ID";
+    const QByteArray before = disk();
+    ScriptedPrompter prompts;
+    prompts.expect(ExpectMessage{kFormatFailed, PromptAnswer::Ok, "Diskferry"});
+    answerFormat(QStringLiteral("short"), QStringLiteral("a"));
+    Form1->CBMFormatClick();
+    ASSERT_TRUE(FormTextEditor->isVisible());
+    EXPECT_TRUE(FormTextEditor->Memo1->toPlainText().contains("not equal to two characters"))
+        << FormTextEditor->Memo1->toPlainText().toStdString();
+    FormTextEditor->hide();
+    EXPECT_EQ(disk(), before);
+}
+
 TEST_F(FormatE2E, ListingWithoutADiskOffersTheFormat)
 {
     setDrive({{"disk", "none"}});
