@@ -98,8 +98,14 @@ TEST_F(FormatE2E, FortyTracksVerifiedWithRetriesAndTheLogShown)
     EXPECT_EQ(disk().size(), 196608);
     ASSERT_TRUE(FormTextEditor->isVisible());
     const QString log = FormTextEditor->Memo1->toPlainText();
-    EXPECT_TRUE(log.contains("40 tracks, options: verify retries 3")) << log.toStdString();
-    EXPECT_TRUE(log.contains("00, OK,00,00"));
+    if (test::linuxShapes()) {
+        // The Linux cbmforng's log is its table: a row per track, verified.
+        EXPECT_TRUE(log.contains("  40 |     |  17 |")) << log.toStdString();
+        EXPECT_EQ(log.count("   OK    "), 40) << log.toStdString();
+    } else {
+        EXPECT_TRUE(log.contains("40 tracks, options: verify retries 3")) << log.toStdString();
+        EXPECT_TRUE(log.contains("00, OK,00,00"));
+    }
     FormTextEditor->hide();
 }
 
