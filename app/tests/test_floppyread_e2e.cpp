@@ -194,8 +194,10 @@ TEST_F(FloppyReadE2E, ChoiceDialogReadsFortyTracksAndShowsTheLog)
     });
     ScriptedPrompter prompts;
     // The disk has 35 tracks: the five more cannot be read, the rest can.
-    prompts.expect(ExpectMessage{"[Warning] track 36: 21, READ ERROR,36,00        [Warning] track 37", PromptAnswer::No,
-                                 "Diskferry"});
+    // The Linux d64copy names each sector, its track in hexadecimal.
+    prompts.expect(ExpectMessage{test::byShapes("[Warning] track 36: 21, READ ERROR,36,00        [Warning] track 37",
+                                                "[Warning] read error: 24/00: 21        [Warning] read error: 24/01"),
+                                 PromptAnswer::No, "Diskferry"});
     Form1->cbm2winClick();
     EXPECT_TRUE(answers.allUsed());
     expectNewImage("d64");
@@ -316,7 +318,8 @@ TEST_F(FloppyReadE2E, AReadErrorIsReportedWithTheLogAndTheImageIsStillLoaded)
     ASSERT_TRUE(makeDisk("disk.d64", "d64", kFiles));
     onlyOpenCbm(true);
     ScriptedPrompter prompts;
-    prompts.expect(ExpectMessage{"[Warning] track 30: 21, READ ERROR", PromptAnswer::Yes, "Diskferry"});
+    prompts.expect(ExpectMessage{test::byShapes("[Warning] track 30: 21, READ ERROR", "[Warning] read error: 1e/00: 21"),
+                                 PromptAnswer::Yes, "Diskferry"});
     Form1->cbm2winClick();
     expectNewImage("d64");
     expectFilesOf(kFiles);
