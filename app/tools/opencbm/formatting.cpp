@@ -58,9 +58,11 @@ QString formatLine(const FormatChoices& choices, const QString& driveNumber, boo
             line += QLatin1String(option.text);
     if (choices.retries > 0)
         line += QStringLiteral(" --retries ") + QString::number(choices.retries);
-    // The Linux cbmforng would read a disk name starting with "-" as options.
+    // The Linux cbmforng tells the drive's status only when asked (a write
+    // protection, no disk, a failed verify), and would read a disk name
+    // starting with "-" as options.
     if (drivetools::speaksLinux())
-        line += QStringLiteral(" --");
+        line += QStringLiteral(" --status --");
     // A blank ID is the drive's "00"; the Linux cbmforng refuses any ID that
     // is not two characters and formats nothing, so it is told so.
     const QString id = choices.id.isEmpty() && drivetools::speaksLinux() ? QStringLiteral("00") : choices.id;

@@ -185,13 +185,13 @@ const LineCase kLineCases[] = {
          return opencbm::formatLine(c, " 8", true);
      },
      R"(cbmforng  8 "-disk",ab > temp.log 2> guckstdu.txt)",
-     R"(cbmforng --  8 "-disk",ab > temp.log 2> guckstdu.txt)"},
+     R"(cbmforng --status --  8 "-disk",ab > temp.log 2> guckstdu.txt)"},
     {"a blank ID is the drive's 00", [] {
          opencbm::FormatChoices c;
          c.name = "disk";
          return opencbm::formatLine(c, " 8", true);
      },
-     R"(cbmforng  8 "disk", > temp.log 2> guckstdu.txt)", R"(cbmforng --  8 "disk",00 > temp.log 2> guckstdu.txt)"},
+     R"(cbmforng  8 "disk", > temp.log 2> guckstdu.txt)", R"(cbmforng --status --  8 "disk",00 > temp.log 2> guckstdu.txt)"},
     {"nibread into a file whose log is its own", [] { return nibtools::nibread(" -D8", "temp.nib"); },
      "nibread -D8 temp.nib", "nibread -D8 nibread.nib"},
     {"nibconv from it", [] { return nibtools::nibconv("temp.nib", "temp.g64"); }, "nibconv temp.nib temp.g64",
