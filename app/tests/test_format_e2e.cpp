@@ -120,7 +120,9 @@ TEST_F(FormatE2E, EmptiedRetryBoxFormatsWithoutRetries)
     Form1->CBMFormatClick();
     EXPECT_EQ(FormCBMFormat->AnzahlWiederhol->text(), "0");
     EXPECT_TRUE(Form1->DiskName2->text().contains("plain"));
-    EXPECT_TRUE(FormTextEditor->Memo1->toPlainText().contains("options: none"));
+    // The Linux cbmforng's table: one row per track, no retry.
+    const QString log = FormTextEditor->Memo1->toPlainText();
+    EXPECT_TRUE(test::linuxShapes() ? log.count("|   ./.   |") == 35 : log.contains("options: none")) << log.toStdString();
     FormTextEditor->hide();
 }
 
@@ -245,7 +247,7 @@ TEST_F(FormatE2E, AbortEndsTheFormatterAndResetsTheDrive)
     EXPECT_EQ(Form1->Busy, 0);
     EXPECT_EQ(Form1->Pfadangabe2->text(), "USER ABORT");
     EXPECT_EQ(findProcess(QStringLiteral("cbmforng.exe")), 0);
-    EXPECT_TRUE(Form1->StatusCBM->text().contains("CBM DOS"))
+    EXPECT_TRUE(Form1->StatusCBM->text().contains(test::byShapes("CBM DOS", "cbm dos")))
         << "the drive was reset: " << Form1->StatusCBM->text().toStdString();
     EXPECT_EQ(disk(), before);
     EXPECT_FALSE(Form1->ProgressBarHintergrund->isVisibleTo(Form1));
