@@ -356,13 +356,13 @@ TEST_F(DirEntries, WriteProtectedFloppyIsReportedAndKept)
     {
         ScriptedPrompter script;
         script.expect(ExpectMessage{QStringLiteral("Delete hello ?"), PromptAnswer::Yes, {}});
-        script.expect(ExpectMessage{QStringLiteral("26, WRITE PROTECT ON"), PromptAnswer::Ok, {}});
+        script.expect(ExpectMessage{test::statusText("26, WRITE PROTECT ON"), PromptAnswer::Ok, {}});
         test::selectByName(Form1->ListBox2, {"hello"});
         Form1->Lschen2Click();
     }
     {
         ScriptedPrompter script;
-        script.expect(ExpectMessage{QStringLiteral("26, WRITE PROTECT ON"), PromptAnswer::Ok, {}});
+        script.expect(ExpectMessage{test::statusText("26, WRITE PROTECT ON"), PromptAnswer::Ok, {}});
         test::selectByName(Form1->ListBox2, {"readme"});
         typeAndConfirm(FormCBMPRGRename, QStringLiteral("other"));
         Form1->Umbenennen2Click();
@@ -401,7 +401,7 @@ TEST_F(DirEntries, FloppyRenameToANameTheDiskHoldsFails)
     const QByteArray disk = bytesOf("vdrive/disk.d64");
     {
         ScriptedPrompter script;
-        script.expect(ExpectMessage{QStringLiteral("63, FILE EXISTS,00,00"), PromptAnswer::Ok, {}});
+        script.expect(ExpectMessage{test::statusText("63, FILE EXISTS,00,00"), PromptAnswer::Ok, {}});
         test::selectByName(Form1->ListBox2, {"hello"});
         typeAndConfirm(FormCBMPRGRename, QStringLiteral("taken"));
         Form1->Umbenennen2Click();

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QRegularExpression>
+
 #include <map>
 #include <optional>
 
@@ -84,7 +86,10 @@ TEST_P(Detect, FindsTheDriveOnTheBusOrNone)
 
     ASSERT_EQ(outcome.drive.has_value(), c.found.has_value());
     if (c.found) {
-        EXPECT_EQ(outcome.drive->type, c.found->type);
+        // The Linux library names a plain 1541 "1540 or 1541".
+        const QString linuxType = c.found->type == QLatin1String("1541 ") ? QStringLiteral("1540 or 1541 ")
+                                                                           : c.found->type;
+        EXPECT_EQ(outcome.drive->type, test::byShapes(c.found->type, linuxType));
         EXPECT_EQ(outcome.drive->number, c.found->number);
         EXPECT_EQ(outcome.is1581, c.is1581);
         ASSERT_TRUE(outcome.cable.has_value());
@@ -212,7 +217,10 @@ TEST_P(Directory, ListsTheDiskInTheDrive)
                                                        .loadAttempts = 3});
 
     EXPECT_EQ(outcome.result, c.result);
-    EXPECT_EQ(outcome.listing.diskName, c.diskName);
+    // Without a directory the name field shows the drive's status, which the
+    // Linux cbmctrl prints in lower case.
+    const bool isStatus = QRegularExpression(QStringLiteral("^\\d\\d, ")).match(c.diskName).hasMatch();
+    EXPECT_EQ(outcome.listing.diskName, isStatus ? test::statusText(c.diskName.toUtf8().constData()) : c.diskName);
     EXPECT_EQ(outcome.listing.lines.size(), c.files);
     EXPECT_EQ(outcome.listing.blocksFree, c.blocksFree);
     for (const QString& stale : kStaleListing)

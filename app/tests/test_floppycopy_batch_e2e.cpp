@@ -34,7 +34,9 @@ protected:
     Destination destinationOf(bool toFloppy, const QString& name) const
     {
         if (toFloppy)
-            return {QStringLiteral("vdrive/") + driveDisk, QString(name).replace(' ', '_')};
+            // The PC file's "_" for a blank stays with the classic tool; the
+            // Linux cbmcopy writes a blank for it again.
+            return {QStringLiteral("vdrive/") + driveDisk, test::byShapes(QString(name).replace(' ', '_'), name)};
         return {QStringLiteral("temp.d64"), name.toLower()};
     }
     // The bytes of `name` where it came from.
@@ -161,7 +163,7 @@ TEST_P(NameExists, IsReportedOnceAndStopsTheBatch)
             << name.toStdString();
     if (c.toFloppy) {
         EXPECT_EQ(fileIn(destinationOf(true, c.clash).image, destinationOf(true, c.clash).name), older);
-        EXPECT_EQ(Form1->StatusCBM->text(), "63, FILE EXISTS,00,00");
+        EXPECT_EQ(Form1->StatusCBM->text(), "63, FILE EXISTS,00,00");   // the drive's words, as cbmcopy prints them
         EXPECT_EQ(Form1->ListBox2->count(), rightBefore.size() + c.arrive.size());
     } else {
         EXPECT_EQ(fileIn("temp.d64", "first"), leftFiles.at("first"));

@@ -80,6 +80,7 @@ struct ReadFailureCase {
     const char* what;
     std::map<QString, QString> drive;   // changed after the floppy was listed
     const char* status;                 // what the status line shows
+    const char* linuxStatus;            // the same with the Linux cbmcopy: its "[Fatal]" text
 };
 void PrintTo(const ReadFailureCase& c, std::ostream* os) { *os << c.what; }
 
@@ -101,7 +102,7 @@ TEST_P(ReadFailure, IsReportedWithTheDrivesReason)
         script.expect(ExpectMessage{QStringLiteral("File read error!"), PromptAnswer::Ok, QStringLiteral("Diskferry!")});
         copy(false, {"hello"}, true);
     }
-    EXPECT_EQ(Form1->StatusCBM->text(), QString::fromLatin1(c.status));
+    EXPECT_EQ(Form1->StatusCBM->text(), test::byShapes(c.status, c.linuxStatus));
     EXPECT_EQ(lines(Form1->ListBox1), leftBefore);
     EXPECT_TRUE(fileIn("temp.d64", "hello").isEmpty());
     EXPECT_NE(Form1->ImageModified, kJa);
@@ -112,10 +113,14 @@ TEST_P(ReadFailure, IsReportedWithTheDrivesReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Copies, ReadFailure,
-    ::testing::Values(ReadFailureCase{"not on the disk", {{"disk", "other.d64"}}, "62, FILE NOT FOUND,00,00"},
-                      ReadFailureCase{"read error", {{"read_errors", "1-17, 19-35"}}, "21, READ ERROR,17,00"},
-                      ReadFailureCase{"no disk", {{"disk", "none"}}, "74, DRIVE NOT READY,00,00"},
-                      ReadFailureCase{"no drive", {{"connected", "no"}}, "no drive at device 8"}),
+    ::testing::Values(ReadFailureCase{"not on the disk", {{"disk", "other.d64"}}, "62, FILE NOT FOUND,00,00",
+                                      "could not open file for reading: 62, FILE NOT FOUND,00,00"},
+                      ReadFailureCase{"read error", {{"read_errors", "1-17, 19-35"}}, "21, READ ERROR,17,00",
+                                      "could not open file for reading: 21, READ ERROR,17,00"},
+                      ReadFailureCase{"no disk", {{"disk", "none"}}, "74, DRIVE NOT READY,00,00",
+                                      "could not open file for reading: 74, DRIVE NOT READY,00,00"},
+                      ReadFailureCase{"no drive", {{"connected", "no"}}, "no drive at device 8",
+                                      "cbm_driver_open: No such device or address"}),
     test::CaseName{});
 
 // ------------------------------------------------------------ hostile and odd names
@@ -156,8 +161,11 @@ TEST_P(NameToFloppy, ArrivesUnderItsPcName)
         copy(true, {QString::fromLatin1(c.name)}, true);
     }
     EXPECT_EQ(bytesOf("temp.d64"), workingCopy) << "a copy to the floppy leaves the image alone";
-    EXPECT_EQ(fileIn("vdrive/disk.d64", QString::fromLatin1(c.onFloppy)), kNameBytes);
-    EXPECT_TRUE(rightHas(QString::fromLatin1(c.onFloppy))) << "the right list shows the name the disk got";
+    // The Linux cbmcopy cannot be given "_" and writes a blank in its place.
+    const QString onFloppy = test::byShapes(QString::fromLatin1(c.onFloppy),
+                                            QString::fromLatin1(c.onFloppy).replace('_', ' '));
+    EXPECT_EQ(fileIn("vdrive/disk.d64", onFloppy), kNameBytes);
+    EXPECT_TRUE(rightHas(onFloppy)) << "the right list shows the name the disk got";
     EXPECT_EQ(leftovers(), QStringList{});
     EXPECT_EQ(Form1->Busy, 0);
     // The quick update shows what a new listing of the disk shows.

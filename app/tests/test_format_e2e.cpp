@@ -98,8 +98,14 @@ TEST_F(FormatE2E, FortyTracksVerifiedWithRetriesAndTheLogShown)
     EXPECT_EQ(disk().size(), 196608);
     ASSERT_TRUE(FormTextEditor->isVisible());
     const QString log = FormTextEditor->Memo1->toPlainText();
-    EXPECT_TRUE(log.contains("40 tracks, options: verify retries 3")) << log.toStdString();
-    EXPECT_TRUE(log.contains("00, OK,00,00"));
+    if (test::linuxShapes()) {
+        // The Linux cbmforng's log is its table: a row per track, verified.
+        EXPECT_TRUE(log.contains("  40 |     |  17 |")) << log.toStdString();
+        EXPECT_EQ(log.count("   OK    "), 40) << log.toStdString();
+    } else {
+        EXPECT_TRUE(log.contains("40 tracks, options: verify retries 3")) << log.toStdString();
+        EXPECT_TRUE(log.contains("00, OK,00,00"));
+    }
     FormTextEditor->hide();
 }
 
@@ -114,7 +120,9 @@ TEST_F(FormatE2E, EmptiedRetryBoxFormatsWithoutRetries)
     Form1->CBMFormatClick();
     EXPECT_EQ(FormCBMFormat->AnzahlWiederhol->text(), "0");
     EXPECT_TRUE(Form1->DiskName2->text().contains("plain"));
-    EXPECT_TRUE(FormTextEditor->Memo1->toPlainText().contains("options: none"));
+    // The Linux cbmforng's table: one row per track, no retry.
+    const QString log = FormTextEditor->Memo1->toPlainText();
+    EXPECT_TRUE(test::linuxShapes() ? log.count("|   ./.   |") == 35 : log.contains("options: none")) << log.toStdString();
     FormTextEditor->hide();
 }
 
@@ -177,6 +185,24 @@ TEST_F(FormatE2E, FailedVerifyIsAFailure)
     FormTextEditor->hide();
 }
 
+// The Linux cbmforng refuses an ID that is not two characters and says why
+// only on its error output: the log shown carries the reason.
+TEST_F(FormatE2E, RefusedIdShowsTheToolsReason)
+{
+    if (!test::linuxShapes())
+        GTEST_SKIP() << "the classic formatter takes a one-character ID";
+    const QByteArray before = disk();
+    ScriptedPrompter prompts;
+    prompts.expect(ExpectMessage{kFormatFailed, PromptAnswer::Ok, "Diskferry"});
+    answerFormat(QStringLiteral("short"), QStringLiteral("a"));
+    Form1->CBMFormatClick();
+    ASSERT_TRUE(FormTextEditor->isVisible());
+    EXPECT_TRUE(FormTextEditor->Memo1->toPlainText().contains("not equal to two characters"))
+        << FormTextEditor->Memo1->toPlainText().toStdString();
+    FormTextEditor->hide();
+    EXPECT_EQ(disk(), before);
+}
+
 TEST_F(FormatE2E, ListingWithoutADiskOffersTheFormat)
 {
     setDrive({{"disk", "none"}});
@@ -226,7 +252,7 @@ TEST_F(FormatE2E, AbortEndsTheFormatterAndResetsTheDrive)
     EXPECT_EQ(Form1->Busy, 0);
     EXPECT_EQ(Form1->Pfadangabe2->text(), "USER ABORT");
     EXPECT_EQ(findProcess(QStringLiteral("cbmforng.exe")), 0);
-    EXPECT_TRUE(Form1->StatusCBM->text().contains("CBM DOS"))
+    EXPECT_TRUE(Form1->StatusCBM->text().contains(test::byShapes("CBM DOS", "cbm dos")))
         << "the drive was reset: " << Form1->StatusCBM->text().toStdString();
     EXPECT_EQ(disk(), before);
     EXPECT_FALSE(Form1->ProgressBarHintergrund->isVisibleTo(Form1));

@@ -8,6 +8,7 @@
 #include "platform/process.h"
 #include "platform/winnames.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -184,6 +185,41 @@ int Interpreter::echo(std::string_view rest, Streams streams)
 
 namespace {
 
+bool sameFolder(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
+           && sa.st_ino == sb.st_ino;
+}
+
+bool isProgramFile(const std::string& candidate)
+{
+    struct stat st {};
+    return ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0;
+}
+
+// A drive tool installed on this system: the first on the PATH, past the
+// folder of the program's own stand-ins (an installed program puts it on
+// the PATH; DISKFERRY_STANDINS names it).
+std::string installedOnPath(const std::string& tool)
+{
+    const char* path = std::getenv("PATH");
+    const char* own = std::getenv("DISKFERRY_STANDINS");
+    if (!path)
+        return {};
+    const std::string all(path);
+    for (std::size_t start = 0; start <= all.size();) {
+        const std::size_t end = std::min(all.find(':', start), all.size());
+        const std::string folder = all.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty() || (own && *own && sameFolder(folder, own)))
+            continue;
+        if (const std::string candidate = folder + '/' + tool; isProgramFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
 // The drive tools come from where the program's choice says when
 // DISKFERRY_DRIVE_TOOLS names a folder or "PATH": the ones in the tools
 // folder stand in for a drive only while nothing else is chosen.
@@ -200,9 +236,13 @@ std::string programPath(const std::string& name)
     if (base.size() > 4 && base.compare(base.size() - 4, 4, ".exe") == 0)
         base.resize(base.size() - 4);
     for (const char* tool : kDriveTools)
-        if (base == tool)
-            // "/dev/null" holds no program: the search goes straight on to the PATH.
-            return pf::findProgram(base, std::string(chosen) == "PATH" ? "/dev/null" : chosen);
+        if (base == tool) {
+            // A folder the user named, else the PATH (never our stand-ins there).
+            if (const std::string inFolder = std::string(chosen) + '/' + base;
+                std::string(chosen) != "PATH" && isProgramFile(inFolder))
+                return inFolder;
+            return installedOnPath(base);
+        }
     return pf::findProgram(name, ".");
 }
 

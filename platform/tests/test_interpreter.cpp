@@ -318,3 +318,43 @@ TEST(Interpreter, DriveToolsComeFromTheChosenPlace)
     ::setenv("PATH", path.c_str(), 1);
     ::unsetenv("DISKFERRY_DRIVE_TOOLS");
 }
+
+// An installed program puts its own stand-ins on the PATH, ahead of what the
+// user installed: once the user chose the installed tools, they are passed
+// over, for the PATH and for a named folder that lacks a tool alike.
+TEST(Interpreter, InstalledToolsOnThePathAreNotOurStandIns)
+{
+    TempFolder own;
+    own.write("cbmctrl", "#!/bin/sh\necho stand-in > which.txt\n", true);
+    own.write("other", "#!/bin/sh\necho here > other.txt\n", true);
+    TempFolder installed;
+    installed.write("cbmctrl", "#!/bin/sh\necho installed > which.txt\n", true);
+    TempFolder named;   // a folder the user named, without the tool
+    TempFolder folder;
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("DISKFERRY_STANDINS", own.path().c_str(), 1);
+    struct Case {
+        const char* chosen;
+        std::string searched;
+        const char* expected;
+    } const cases[] = {
+        {"PATH", own.path() + ":" + installed.path(), "installed\n"},
+        {"PATH", own.path() + "/:" + installed.path(), "installed\n"},
+        {"PATH", own.path(), "none\n"},
+        {named.path().c_str(), own.path() + ":" + installed.path(), "installed\n"},
+    };
+    for (const Case& c : cases) {
+        ::setenv("DISKFERRY_DRIVE_TOOLS", c.chosen, 1);
+        ::setenv("PATH", c.searched.c_str(), 1);
+        folder.write("which.txt", "none\n");
+        runToEnd({DFCMD_PATH, "/c cbmctrl detect"});
+        EXPECT_EQ(folder.read("which.txt").value_or("<missing>"), c.expected) << c.searched;
+    }
+    // Our other tools on the PATH are still found.
+    ::setenv("PATH", own.path().c_str(), 1);
+    runToEnd({DFCMD_PATH, "/c other"});
+    EXPECT_EQ(folder.read("other.txt").value_or("<missing>"), "here\n");
+    ::setenv("PATH", path.c_str(), 1);
+    ::unsetenv("DISKFERRY_DRIVE_TOOLS");
+    ::unsetenv("DISKFERRY_STANDINS");
+}

@@ -275,6 +275,14 @@ int cbmctrlMain(ToolContext &tool)
         tool.err << "usage: cbmctrl detect | status <device> | reset | dir <device> | command <device> <DOS command>\n";
         return 1;
     }
+    // The Linux build opens the cable through its plugin before any command;
+    // without a driver set up (no XUM1541 it may use) that fails as here.
+    if (linuxShapes(tool) && !tool.drive.settings().driverInstalled && found->first != "-V"
+        && found->first != "--version") {
+        tool.err << "error: no xum1541 device found\n"
+                 << "An error occurred opening OpenCBM, aborting...\n";
+        return 1;
+    }
     return found->second(tool);
 }
 

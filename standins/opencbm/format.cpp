@@ -20,6 +20,7 @@ using vdrive::DosStatus;
 struct FormatRequest {
     bool extended = false, original = false, clear = false, verify = false, noBump = false;
     int retries = 0;
+    bool status = false;   // -s: the drive's status goes into the output (the Linux cbmforng)
     std::optional<int> device;
     std::string nameAndId;
     bool version = false;
@@ -64,7 +65,11 @@ FormatRequest parseRequest(const std::vector<std::string> &args)
                 r.*(f.field) = true;
                 matched = true;
             }
-        if (matched || a == "-s" || a == "--status" || a == "-p" || a == "--progress")
+        if (a == "-s" || a == "--status") {
+            r.status = true;
+            continue;
+        }
+        if (matched || a == "-p" || a == "--progress")
             continue;
         std::optional<std::string> retries;
         if (a.rfind("--retries=", 0) == 0)
@@ -150,8 +155,12 @@ int formatLinux(ToolContext &tool, const FormatRequest &r)
         tool.err << "Missing `,' in disk name or ID field not equal to two characters\n";
         return 1;
     }
+    // With --status the drive's answer to the format command is printed
+    // when it reports an error, and its status at the end.
     if (const DosStatus medium = vdrive::checkMedium(tool.drive); isError(medium)) {
         tool.drive.setStatus(medium);
+        if (r.status)
+            tool.out << statusLine(medium) << "\n";
         return 1;
     }
     const std::string name = text.substr(0, std::min<std::size_t>(comma, 16));
@@ -159,8 +168,11 @@ int formatLinux(ToolContext &tool, const FormatRequest &r)
     const cbm::DiskFormat format = r.extended ? cbm::DiskFormat::D64_40 : cbm::DiskFormat::D64;
     DosStatus result = formatDisk(tool.drive, format, vdrive::lowerCase(name), vdrive::lowerCase(id));
     tool.drive.setStatus(result);
-    if (isError(result))
+    if (isError(result)) {
+        if (r.status)
+            tool.out << statusLine(result) << "\n";
         return 1;
+    }
     tool.drive.pace(r.clear ? 28 : 17);
     tool.out << "Track|Retry|sctrs|slctd|| GAP |modulo |modulo|tail| Verify  | RPM  |\n"
                 "     |     |     | GAP ||adjst|complmt| dvsr |GAP |         |      |\n"
@@ -189,6 +201,8 @@ int formatLinux(ToolContext &tool, const FormatRequest &r)
     }
     tool.out << "\n  *) Note: The fractional parts of all the GAP based numbers shown here\n"
                 "           (sedecimal values) are given due to nybble based calculations.\n";
+    if (r.status)
+        tool.out << statusLine(tool.drive.status()) << "\n";
     return 0;
 }
 

@@ -20,7 +20,8 @@ struct DriveSettings {
     bool connected = true;           // false: no drive answers at all
     std::string disk = "disk.d64";   // file of the disk in the drive; empty: no disk
     bool writeProtect = false;
-    bool driverInstalled = true;     // false: "instcbm --check" reports errors
+    bool driverInstalled = true;     // false: "instcbm --check" reports errors; with the
+                                     // Linux shapes cbmctrl cannot open the cable
     std::string port = "lpt1";       // printer port the driver was installed for
     double timeFactor = 0.0;         // 0 instant, 1 the speed of a real drive
     std::set<int> readErrorTracks;   // tracks that cannot be read

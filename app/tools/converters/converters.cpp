@@ -8,6 +8,7 @@
 #include "platform/cmdline.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -171,8 +172,11 @@ bool floppyWriteConfirmed(const QStringList& ausLines)
     for (const QString& line : ausLines)
         if (line.startsWith(QLatin1String("[Fatal]")))
             return false;
+    // The Linux cbmcopy ends a good write with the drive's status alone.
+    static const QRegularExpression linuxOk(QStringLiteral("^\\[Info\\] 00, [^,]*,\\d\\d,\\d\\d\\s*$"));
     for (const QString& line : ausLines)
-        if (line.startsWith(QLatin1String("[Info] ")) && line.contains(QLatin1String(" blocks copied: 00,")))
+        if (line.startsWith(QLatin1String("[Info] "))
+            && (line.contains(QLatin1String(" blocks copied: 00,")) || linuxOk.match(line).hasMatch()))
             return true;
     return false;
 }

@@ -68,7 +68,8 @@ std::optional<int> cutHeaderCount(const QString& text, qint64 fileBytes);
 // --- The write to the floppy
 
 // The drive tool's error output names the blocks it copied and the drive's
-// OK: the only sign that the file is on the disk.
+// OK (the Linux cbmcopy: the drive's OK as its last "[Info]" line): the only
+// sign that the file is on the disk.
 bool floppyWriteConfirmed(const QStringList& ausLines);
 
 } // namespace df::converters

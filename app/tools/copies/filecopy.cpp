@@ -105,8 +105,15 @@ QStringList toFloppyLines(const QString& cbmName, const QString& pcName, const Q
 QString floppyNameOfWrittenFile(const QString& pcName)
 {
     QString name = pcName.left(names::MaxNameLength);
-    if (drivetools::speaksLinux())
-        name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (!drivetools::speaksLinux())
+        return name;
+    // "_" cannot be said through "-o"; ": ? * , =" would reach the DOS
+    // inside its open command and change what it does (another drive, file
+    // type or mode, a pattern). The tool makes all of them blanks in a name
+    // of its own making; the program's names get the same.
+    for (QChar& c : name)
+        if (QStringLiteral("_:?*,=").contains(c))
+            c = QLatin1Char(' ');
     return name;
 }
 

@@ -48,7 +48,9 @@ QStringList toFloppyLines(const QString& cbmName, const QString& pcName, const Q
 // The name the drive tool gives a file it writes to the floppy: the name of
 // the PC file it is given, cut to the 16 characters of a CBM name. The Linux
 // cbmcopy is told that name with "-o"; it has no way to say "_" ($5F) there,
-// and the file gets a blank in its place (as it would without "-o").
+// and the file gets a blank in its place (as it would without "-o"). The
+// characters the DOS reads in an open command (": ? * , =") become blanks
+// too, as the tool makes them in the names it makes itself.
 QString floppyNameOfWrittenFile(const QString& pcName);
 // PC file -> floppy: "cbmcopy -w <mode> <drive> <file>"; the caller adds where its errors go.
 // For the Linux cbmcopy "cbmcopy -w <mode> <drive> -o "<name>" -- "<file>"":

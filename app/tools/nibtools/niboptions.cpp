@@ -122,7 +122,7 @@ QString optionString(const QString& driveNumber, Mode mode, const Options& o, dr
         s += listFlag(kAlignmentFlags, o.alignment) + listFlag(kProtectionFlags, o.protection);
 
     if (offered.readBoxes) {
-        const std::pair<bool, const char*> boxes[] = {{o.interactive, forLinux ? " -I" : " -i"},
+        const std::pair<bool, const char*> boxes[] = {{o.interactive && !forLinux, " -i"},
                                                       {o.defaultDensities, " -d"},
                                                       {o.halfTracks, " -h"},
                                                       {o.limitTo40 && end == 41, forLinux ? " -E40" : " -l"},

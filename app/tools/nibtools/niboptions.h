@@ -77,9 +77,11 @@ Offered offeredIn(Mode mode, bool advanced);
 // the tools' order. `driveNumber` is taken without its blanks.
 //
 // The Linux builds spell five of them otherwise: skew is nibwrite's "-T"
-// (nibread has none), interactive is "-I", track matching "-V", "-l" does not
-// exist (an end track of 40 says it), and nibread's "-t" would run the port
-// test instead of reading, so a read asks for no track alignment there.
+// (nibread has none), track matching "-V", "-l" does not exist (an end track
+// of 40 says it), and nibread's "-t" would run the port test instead of
+// reading, so a read asks for no track alignment there. Their interactive
+// mode ("-I") waits for a key after every disk and only a break ends it:
+// no script of ours may wait so, and it is never asked for.
 QString optionString(const QString& driveNumber, Mode mode, const Options& options, drivetools::Dialect dialect);
 // The same for the tools in use now.
 QString optionString(const QString& driveNumber, Mode mode, const Options& options);

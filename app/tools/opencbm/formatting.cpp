@@ -58,10 +58,15 @@ QString formatLine(const FormatChoices& choices, const QString& driveNumber, boo
             line += QLatin1String(option.text);
     if (choices.retries > 0)
         line += QStringLiteral(" --retries ") + QString::number(choices.retries);
-    // The Linux cbmforng would read a disk name starting with "-" as options.
+    // The Linux cbmforng tells the drive's status only when asked (a write
+    // protection, no disk, a failed verify), and would read a disk name
+    // starting with "-" as options.
     if (drivetools::speaksLinux())
-        line += QStringLiteral(" --");
-    line += QLatin1Char(' ') + driveNumber + QStringLiteral(" \"") + choices.name + QStringLiteral("\",") + choices.id;
+        line += QStringLiteral(" --status --");
+    // A blank ID is the drive's "00"; the Linux cbmforng refuses any ID that
+    // is not two characters and formats nothing, so it is told so.
+    const QString id = choices.id.isEmpty() && drivetools::speaksLinux() ? QStringLiteral("00") : choices.id;
+    line += QLatin1Char(' ') + driveNumber + QStringLiteral(" \"") + choices.name + QStringLiteral("\",") + id;
     if (consoleHidden)
         line += QStringLiteral(" > temp.log 2> guckstdu.txt");
     return line;

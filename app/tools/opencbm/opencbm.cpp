@@ -25,7 +25,8 @@ bool busUnreachable(const QStringList& errorLines)
 {
     static const char* const kOpenFailures[] = {"cannot open driver", "cbm_driver_open", "no such device",
                                                 "permission denied", "cannot query product name",
-                                                "no xum1541 device found"};
+                                                "no xum1541 device found", "cannot open usb device",
+                                                "an error occurred opening opencbm"};
     for (const QString& line : errorLines)
         for (const char* failure : kOpenFailures)
             if (line.contains(QLatin1String(failure), Qt::CaseInsensitive))

@@ -145,6 +145,18 @@ TEST(FloppyWrite, OnlyTheCopiedBlocksAndTheDrivesOkCount)
         {"missing input", {mode, drive, "[Fatal] could not open input file transit/x"}, false},
         {"disk full", {mode, drive, "[Info] 1 blocks copied: 72, DISK FULL,00,00"}, false},
         {"empty", {}, false},
+        {"written by the Linux cbmcopy",
+         {"[Info] writing transit/my_file -> my file,p,w", "[Info] identified a 1540 or 1541 drive",
+          "[Info] 00, OK,00,00"},
+         true},
+        {"the Linux cbmcopy finding the name",
+         {"[Info] writing transit/hello -> hello,p,w", "[Info] identified a 1540 or 1541 drive",
+          "[Fatal] could not open file for writing: 63, FILE EXISTS,00,00"},
+         false},
+        {"the Linux cbmcopy with a full disk",
+         {"[Info] writing transit/x -> x,p,w", "[Info] identified a 1540 or 1541 drive",
+          "[Warning] 72, DISK FULL,00,00"},
+         false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(floppyWriteConfirmed(c.lines), c.written) << c.what;

@@ -15,6 +15,7 @@
 #include "tools/opencbm/drivedetection.h"
 #include "tools/opencbm/floppylisting.h"
 #include "tools/opencbm/formatting.h"
+#include "tools/opencbm/linuxsetup.h"
 #include "tools/opencbm/opencbm.h"
 #include "model/cbmnames.h"
 
@@ -184,7 +185,13 @@ const LineCase kLineCases[] = {
          return opencbm::formatLine(c, " 8", true);
      },
      R"(cbmforng  8 "-disk",ab > temp.log 2> guckstdu.txt)",
-     R"(cbmforng --  8 "-disk",ab > temp.log 2> guckstdu.txt)"},
+     R"(cbmforng --status --  8 "-disk",ab > temp.log 2> guckstdu.txt)"},
+    {"a blank ID is the drive's 00", [] {
+         opencbm::FormatChoices c;
+         c.name = "disk";
+         return opencbm::formatLine(c, " 8", true);
+     },
+     R"(cbmforng  8 "disk", > temp.log 2> guckstdu.txt)", R"(cbmforng --status --  8 "disk",00 > temp.log 2> guckstdu.txt)"},
     {"nibread into a file whose log is its own", [] { return nibtools::nibread(" -D8", "temp.nib"); },
      "nibread -D8 temp.nib", "nibread -D8 nibread.nib"},
     {"nibconv from it", [] { return nibtools::nibconv("temp.nib", "temp.g64"); }, "nibconv temp.nib temp.g64",
@@ -199,8 +206,20 @@ TEST(LinuxShapes, TheNameTheDiskGets)
     EXPECT_EQ(filecopy::floppyNameOfWrittenFile("my_file"), "my file");
     EXPECT_EQ(filecopy::floppyNameOfWrittenFile("game.prg"), "game.prg");
     EXPECT_EQ(filecopy::floppyNameOfWrittenFile("a_very_long_name_indeed"), "a very long name");
+    // What the DOS would read inside "NAME,P,W": a drive, a type, a mode, a pattern.
+    const std::pair<const char*, const char*> dosSyntax[] = {
+        {"a,s", "a s"}, {"0:game", "0 game"}, {"new=old", "new old"}, {"gam*", "gam "}, {"g?me", "g me"},
+        {"x,p,r:*=?_", "x p r     "},
+    };
+    for (const auto& [given, written] : dosSyntax) {
+        EXPECT_EQ(filecopy::floppyNameOfWrittenFile(given), written) << given;
+        EXPECT_EQ(filecopy::writeToFloppyLine(QStringLiteral("transit/") + given, kSerial2, " 8"),
+                  QStringLiteral("cbmcopy -w --transfer=serial2  8 -o \"%1\" -- \"transit/%2\"").arg(written, given))
+            << given;
+    }
     const ScopedDialect classic(Dialect::Classic);
     EXPECT_EQ(filecopy::floppyNameOfWrittenFile("my_file"), "my_file");
+    EXPECT_EQ(filecopy::floppyNameOfWrittenFile("a,s"), "a,s");
 }
 
 // ---------------------------------------------------------------- nibtools
@@ -256,7 +275,13 @@ TEST(LinuxShapes, NibtoolsOptionLetters)
          " -D8 -t", " -D8"},
         {"write track alignment stays -t", Mode::Write, [](Options& o) { o.trackAlignment = true; }, " -D8 -t",
          " -D8 -t"},
-        {"interactive is -I", Mode::Read, [](Options& o) { o.interactive = true; }, " -D8 -i", " -D8 -I"},
+        {"interactive -I would wait for a key after every disk", Mode::Read,
+         [](Options& o) { o.interactive = true; }, " -D8 -i", " -D8"},
+        {"interactive with every other read box", Mode::Read,
+         [](Options& o) {
+             o.interactive = o.defaultDensities = o.halfTracks = o.readingKiller = true;
+         },
+         " -D8 -i -d -h -k", " -D8 -d -h -k"},
         {"track matching is -V", Mode::Read, [](Options& o) { o.trackMatching = true; }, " -D8 -m", " -D8 -V"},
         {"40 tracks is an end track", Mode::Read, [](Options& o) { o.limitTo40 = true; }, " -D8 -l", " -D8 -E40"},
     };
@@ -386,6 +411,66 @@ TEST(DriveToolChoice, BusCheckTellsAClosedCableFromAnEmptyBus)
     EXPECT_TRUE(opencbm::busUnreachable({"cbm_driver_open_ex: cannot open driver"}));
     EXPECT_TRUE(opencbm::busUnreachable({"error: no xum1541 device found"}));
     EXPECT_FALSE(opencbm::busUnreachable({}));   // the bus opened; no drive is switched on
+    // The XUM1541 plugin without its udev rule, and the library without a plugin.
+    EXPECT_TRUE(opencbm::busUnreachable({"error: Cannot open USB device: LIBUSB_ERROR_ACCESS"}));
+    EXPECT_TRUE(opencbm::busUnreachable({"An error occurred opening OpenCBM, aborting..."}));
+}
+
+// Linux has no driver installer: Info shows the plugin the library's
+// configuration names and what opening the cable found.
+TEST(LinuxSetup, ConfiguredPluginAndDetectedCable)
+{
+    const QString generated = ";\n; This is a GENERATED FILE! - DO NOT EDIT!\n;\n\n[plugins]\ndefault=xum1541\n\n"
+                              "[xa1541]\nlocation=/usr/lib/opencbm/plugin/libopencbm-xa1541.so\n\n"
+                              "[xum1541]  # the ZoomFloppy\nlocation = /usr/lib/opencbm/plugin/libopencbm-xum1541.so\n";
+    EXPECT_EQ(opencbm::pluginOf(generated).plugin, "xum1541");
+    EXPECT_EQ(opencbm::pluginOf(generated).location, "/usr/lib/opencbm/plugin/libopencbm-xum1541.so");
+    EXPECT_EQ(opencbm::pluginOf("[xum1541]\nlocation=x\n").plugin, "");
+    EXPECT_EQ(opencbm::pluginOf("[plugins]\n#default=xa1541\n").plugin, "");
+
+    EXPECT_EQ(opencbm::parallelCableOf(" 8: 1541-II (XP1541)"), "XP1541");
+    EXPECT_EQ(opencbm::parallelCableOf(" 8: 1541-II (XP1541 - ok)"), "XP1541");
+    EXPECT_EQ(opencbm::parallelCableOf(" 8: 1540 or 1541 "), "");
+
+    qputenv("OPENCBM_HOME", "/opt/opencbm");
+    EXPECT_EQ(opencbm::configurationFile(), "/opt/opencbm/etc/opencbm.conf");
+    qunsetenv("OPENCBM_HOME");
+    EXPECT_EQ(opencbm::configurationFile(), "/etc/opencbm.conf");
+
+    struct Case {
+        const char* title;
+        std::optional<QString> configuration;
+        QStringList detect, errors;
+        QStringList report;
+    } const cases[] = {
+        {"a drive on the XUM1541", generated, {" 8: 1540 or 1541 "}, {},
+         {"OpenCBM configuration: /etc/opencbm.conf",
+          "Plugin: xum1541 (/usr/lib/opencbm/plugin/libopencbm-xum1541.so)",
+          "Cable: opened through the plugin xum1541", "Drives on the bus (devices 8-11):", " 8: 1540 or 1541 "}},
+        {"a parallel cable", QString("[plugins]\ndefault=xa1541\n"), {" 8: 1541-II (XP1541)"}, {},
+         {"OpenCBM configuration: /etc/opencbm.conf", "Plugin: xa1541",
+          "Cable: opened through the plugin xa1541, with an XP1541 parallel cable",
+          "Drives on the bus (devices 8-11):", " 8: 1541-II (XP1541)"}},
+        {"no drive switched on", generated, {}, {},
+         {"OpenCBM configuration: /etc/opencbm.conf",
+          "Plugin: xum1541 (/usr/lib/opencbm/plugin/libopencbm-xum1541.so)",
+          "Drives on the bus (devices 8-11): none answers - is the drive switched on?"}},
+        {"not set up", std::nullopt, {}, {"An error occurred opening OpenCBM, aborting..."},
+         {"OpenCBM configuration: /etc/opencbm.conf - not found (OpenCBM is not set up)", "",
+          "The cable could not be opened:", "  An error occurred opening OpenCBM, aborting...",
+          "Please check: the plugin in the configuration file, the udev rule of the XUM1541 (and that you belong "
+          "to its group), or the kernel module of a parallel cable."}},
+        {"no plugin named", QString("[plugins]\n"), {}, {"error: no xum1541 device found"},
+         {"OpenCBM configuration: /etc/opencbm.conf", "Plugin: none named (\"default=\" in [plugins])", "",
+          "The cable could not be opened:", "  error: no xum1541 device found",
+          "Please check: the plugin in the configuration file, the udev rule of the XUM1541 (and that you belong "
+          "to its group), or the kernel module of a parallel cable."}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(opencbm::linuxSetupReport("/etc/opencbm.conf", c.configuration, c.detect, c.errors, "us"), c.report)
+            << c.title;
+    EXPECT_EQ(opencbm::linuxSetupReport("/etc/opencbm.conf", std::nullopt, {}, {"x"}, "de").value(2),
+              "Das Kabel konnte nicht geöffnet werden:");
 }
 
 }   // namespace

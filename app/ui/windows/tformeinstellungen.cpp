@@ -1,6 +1,7 @@
 #include "ui/windows/tformeinstellungen.h"
 #include "ui/support/dialogkeys.h"
 #include "tools/drivetools/toolchoice.h"
+#include "tools/opencbm/linuxsetup.h"
 #include "tools/opencbm/opencbm.h"
 #include "tools/handover/handover.h"
 #include "tools/handover/editorchoice.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -60,6 +62,17 @@ const Bilingual kRemovedNote{
     QStringLiteral("CBM4Win was removed from the system. The data transfer between PC and floppy is not possible "
                    "anymore."),
     QStringLiteral("CBM4Win wurde vom System entfernt. Der Datentransfer von und zur Floppy ist nicht mehr möglich.")};
+
+const Bilingual kNoInstallerOnLinux{
+    QStringLiteral("On Linux the cable is set up outside Diskferry: the plugin in the OpenCBM configuration "
+                   "(/etc/opencbm.conf), the udev rule of the XUM1541, the kernel module of a parallel cable. "
+                   "[OpenCBM Info] shows what is set up."),
+    QStringLiteral("Unter Linux wird das Kabel außerhalb von Diskferry eingerichtet: das Plugin in der "
+                   "OpenCBM-Konfiguration (/etc/opencbm.conf), die udev-Regel des XUM1541, das Kernelmodul eines "
+                   "Parallelkabels. [OpenCBM Info] zeigt, was eingerichtet ist.")};
+const Bilingual kLinuxInfoTip{QStringLiteral("Shows the configured plugin and the cable and drives found."),
+                              QStringLiteral("Zeigt das eingerichtete Plugin und das gefundene Kabel und "
+                                             "die Laufwerke.")};
 
 QString inLanguage(const Bilingual& text)
 {
@@ -552,15 +565,17 @@ void TFormEinstellungen::showEvent(QShowEvent* event)
 
 void TFormEinstellungen::showInstallationButtons(bool installedTools)
 {
-    // Linux has no driver installer: the cable is set up outside the program.
-    const QString reason = installedTools ? QStringLiteral("On Linux the cable is set up outside Diskferry: the plugin "
-                                                           "in /etc/opencbm.conf, the udev rule of the XUM1541, the "
-                                                           "kernel module of a parallel cable.")
-                                          : QString();
-    for (QToolButton* button : {ButtonCBMInst, ButtonCBMDeInst, Button2}) {
+    // Linux has no driver installer: the cable is set up outside the program,
+    // and Info shows what is set up.
+    const QString reason = installedTools ? inLanguage(kNoInstallerOnLinux) : QString();
+    for (QToolButton* button : {ButtonCBMInst, ButtonCBMDeInst}) {
         button->setEnabled(!installedTools);
         button->setToolTip(reason);
     }
+    for (QWidget* control : std::initializer_list<QWidget*>{LPT1, LPT2, CheckBox1})
+        control->setEnabled(!installedTools);
+    Button2->setEnabled(true);
+    Button2->setToolTip(installedTools ? inLanguage(kLinuxInfoTip) : QString());
 }
 
 void TFormEinstellungen::changeEvent(QEvent* event)
@@ -760,6 +775,10 @@ void TFormEinstellungen::ButtonCBMDeInstClick()
 
 void TFormEinstellungen::Button2Click()
 {
+    if (drivetools::installedToolsChosen()) {
+        showLinuxSetup();
+        return;
+    }
     runFlagScript({df::redirected(opencbm::version(QStringLiteral("cbmcopy")), QStringLiteral("aus1.txt")),
                    df::redirected(opencbm::version(QStringLiteral("cbmformat")), QStringLiteral("aus2.txt")),
                    df::redirected(opencbm::version(QStringLiteral("d64copy")), QStringLiteral("aus3.txt")),
@@ -770,6 +789,33 @@ void TFormEinstellungen::Button2Click()
     // one shows as an empty box.
     const auto lines = [](const char* name) { return readAnsiLines(QLatin1String(name)).value_or(QStringList()); };
     Formcbm4winInfo->showInfo(lines("aus5.txt").mid(3), lines("aus1.txt"), lines("aus2.txt"), lines("aus3.txt"));
+
+    runnerProcessMessages();
+    deleteRetrying(kScriptName, kRetryMs);
+    deleteRetrying(kFlagFile, kRetryMs);
+    for (const char* name : {"aus1.txt", "aus2.txt", "aus3.txt", "aus4.txt", "aus5.txt"})
+        deleteRetrying(QLatin1String(name), kRetryMs);
+    setCurrentFolder(Form1->SavedFolder);
+}
+
+void TFormEinstellungen::showLinuxSetup()
+{
+    // The tools' versions as on Windows; in place of the driver check the
+    // plugin the OpenCBM configuration names and what opening the cable finds.
+    runFlagScript({df::redirected(opencbm::version(QStringLiteral("cbmcopy")), QStringLiteral("aus1.txt")),
+                   df::redirected(opencbm::version(QStringLiteral("cbmformat")), QStringLiteral("aus2.txt")),
+                   df::redirected(opencbm::version(QStringLiteral("d64copy")), QStringLiteral("aus3.txt")),
+                   df::redirected(opencbm::busCheck(), QStringLiteral("aus5.txt")) + QStringLiteral(" 2> aus4.txt")},
+                  Window::Hidden, false);
+
+    const auto lines = [](const char* name) { return readAnsiLines(QLatin1String(name)).value_or(QStringList()); };
+    const QString file = opencbm::configurationFile();
+    std::optional<QString> configuration;
+    if (QFile conf(file); conf.open(QIODevice::ReadOnly))
+        configuration = QString::fromLocal8Bit(conf.readAll());
+    Formcbm4winInfo->showInfo(
+        opencbm::linuxSetupReport(file, configuration, lines("aus5.txt"), lines("aus4.txt"), Form1->Language),
+        lines("aus1.txt"), lines("aus2.txt"), lines("aus3.txt"));
 
     runnerProcessMessages();
     deleteRetrying(kScriptName, kRetryMs);

@@ -110,8 +110,11 @@ public:
     void FormShow();
     // OK: the drive tools chosen are kept beside the settings file and put in force.
     void applyDriveToolsChoice();
-    // Install, remove and info of the driver: disabled, with the reason, for the installed tools.
+    // Install and remove of the driver: disabled, with the reason, for the installed tools (Info
+    // then shows the Linux set-up).
     void showInstallationButtons(bool installedTools);
+    // Info for the installed tools: the Linux set-up in place of the driver check.
+    void showLinuxSetup();
     void RadioButtonNormalClick();
     void RadioButtonWarpClick();
     void RadioButtonOriginalClick();

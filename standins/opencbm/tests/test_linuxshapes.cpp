@@ -61,6 +61,24 @@ TEST_F(LinuxShapes, DetectNamesTheModelAsTheLibraryDoes)
     }
 }
 
+// Without a driver set up the plugin cannot open the cable: every command
+// but the version fails before it reaches the bus.
+TEST_F(LinuxShapes, NoDriverNoCommandOpensTheCable)
+{
+    set("driver_installed = no");
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"detect", "8", "11"}, {"status", "8"}, {"reset"}, {"dir", "8"}}) {
+        const ToolRun r = run(cbmctrlMain, args);
+        EXPECT_EQ(r.out, "") << args[0];
+        EXPECT_EQ(r.err, "error: no xum1541 device found\nAn error occurred opening OpenCBM, aborting...\n")
+            << args[0];
+        EXPECT_EQ(r.exitCode, 1) << args[0];
+    }
+    EXPECT_EQ(run(cbmctrlMain, {"--version"}).exitCode, 0);
+    set("shapes = classic");
+    EXPECT_EQ(run(cbmctrlMain, {"detect"}).exitCode, 0) << "the classic tools leave it to instcbm";
+}
+
 TEST_F(LinuxShapes, StatusAndDirectoryInTheToolsSpelling)
 {
     EXPECT_EQ(run(cbmctrlMain, {"status", "8"}).out, "73, cbm dos v2.6 1541,00,00\n");
