@@ -345,7 +345,8 @@ TEST_F(FloppyReadE2E, AReadErrorIsReportedWithTheLogAndTheImageIsStillLoaded)
     ASSERT_TRUE(makeDisk("disk.d64", "d64", kFiles));
     onlyOpenCbm(true);
     ScriptedPrompter prompts;
-    prompts.expect(ExpectMessage{test::byShapes("[Warning] track 30: 21, READ ERROR", "[Warning] read error: 1e/00: 21"),
+    prompts.expect(ExpectMessage{test::byShapes("[Warning] track 30: 21, READ ERROR",
+                                                "The drive reports: 21, READ ERROR\n\r\n\rTrack 30 could not be read."),
                                  PromptAnswer::Yes, "Diskferry"});
     Form1->cbm2winClick();
     expectNewImage("d64");

@@ -17,6 +17,16 @@ namespace opencbm {
 
 namespace {
 
+// The Linux d64copy prints the drive's job result, the number an image's error
+// byte holds (3 for "21, READ ERROR"), not the DOS status number.
+int jobResultOf(vdrive::DosCode code)
+{
+    const int dos = int(code);
+    if (dos >= 20 && dos <= 29)
+        return dos - 18;
+    return dos == int(vdrive::DosCode::DriveNotReady) ? 15 : dos;
+}
+
 using vdrive::DosCode;
 using vdrive::DosStatus;
 
@@ -282,7 +292,7 @@ private:
         if (linux_) {
             char line[64];
             std::snprintf(line, sizeof line, "[Warning] %s error: %02x/%02x: %d", what, s.track, s.sector,
-                          int(s.code));
+                          jobResultOf(s.code));
             tool_.err << line << "\n";
             errors_.push_back(line);
             return;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace df::opencbm {
 namespace {
@@ -46,12 +47,31 @@ namespace {
 const QRegularExpression kDosStatus(QStringLiteral("(\\d\\d), ([^,]+),\\d+,\\d+"));
 // "[Warning] track 36: 21, READ ERROR,36,00" (one per track).
 const QRegularExpression kTrackWarning(QStringLiteral("^\\[Warning\\] track (\\d+): ?(.*)$"));
-// "[Warning] read error: 24/00: 21" (the Linux build, one per sector, hexadecimal).
+// "[Warning] read error: 24/00: 3" (the Linux build, one per sector, hexadecimal).
 const QRegularExpression kSectorWarning(
-    QStringLiteral("^\\[Warning\\] (?:read|write) error: ([0-9a-fA-F]{2})/[0-9a-fA-F]{2}: \\d+$"));
+    QStringLiteral("^\\[Warning\\] (?:read|write) error: ([0-9a-fA-F]{2})/[0-9a-fA-F]{2}: (\\d+)$"));
+
+// The Linux build prints the drive's job result (the number an image's error
+// byte holds), not the DOS status: 3 is "21, READ ERROR".
+const std::pair<int, const char*> kJobResults[] = {
+    {2, "20, READ ERROR"},  {3, "21, READ ERROR"},       {4, "22, READ ERROR"},  {5, "23, READ ERROR"},
+    {6, "24, READ ERROR"},  {7, "25, WRITE ERROR"},      {8, "26, WRITE PROTECT ON"},
+    {9, "27, READ ERROR"},  {10, "28, WRITE ERROR"},     {11, "29, DISK ID MISMATCH"},
+    {15, "74, DRIVE NOT READY"},
+};
+
+QString wordsOfJobResult(int result)
+{
+    for (const auto& [code, words] : kJobResults)
+        if (code == result)
+            return QLatin1String(words);
+    return {};
+}
 
 QString dosWords(const QString& text)
 {
+    if (const QRegularExpressionMatch s = kSectorWarning.match(text.trimmed()); s.hasMatch())
+        return wordsOfJobResult(s.captured(2).toInt());
     const QRegularExpressionMatch m = kDosStatus.match(text);
     // 73 is the drive's greeting, not a failure.
     if (!m.hasMatch() || m.captured(1).toInt() < 20 || m.captured(1).toInt() == 73)

@@ -153,7 +153,7 @@ TEST_F(LinuxShapes, D64copyWarnsOnTheNewImageAndShowsProgressFrames)
     set("read_errors = 20");
     const ToolRun bad = run(d64copyMain, {"8", "bad.d64"});
     EXPECT_EQ(bad.exitCode, 0);
-    EXPECT_NE(bad.err.find("[Warning] read error: 14/00: 21"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("[Warning] read error: 14/00: 3"), std::string::npos) << bad.err;
 
     set("model = 1570");
     const ToolRun sides = run(d64copyMain, {"--two-sided", "8", "both.d71"});
