@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -102,8 +103,24 @@ void stopTools()
     killAll(kMarkerProgram);
 }
 
+// A start track above the end track: the classic nibread answers with its
+// usage, the Linux build reads nothing and ends as if it had read a disk.
+// Either way the options are refused before a tool runs.
+bool tracksBackwards(const QString& nibOptions)
+{
+    static const QRegularExpression start(QStringLiteral("(?:^|\\s)-S(\\d+)")), end(QStringLiteral("(?:^|\\s)-E(\\d+)"));
+    const QRegularExpressionMatch s = start.match(nibOptions), e = end.match(nibOptions);
+    return s.hasMatch() && e.hasMatch() && s.captured(1).toInt() > e.captured(1).toInt();
+}
+
 Outcome readInToolsFolder(const Request& request, const QString& language, ProgressView& view)
 {
+    if (request.choice.tool == Tool::Nibtools && tracksBackwards(request.nibOptions)) {
+        transferlog::Check refused;
+        refused.logRead = true;
+        refused.refused = true;
+        return {Result::Failed, refused, fileExists(kImage), {}};   // the loaded image stays as it was
+    }
     if (!deleteAll(QStringList(kToolFiles) << kAbortFile << kKept))
         return {Result::Failed, std::nullopt, false, inLanguage(language, kFilesBusy)};
     const bool kept = fileExists(kImage);
