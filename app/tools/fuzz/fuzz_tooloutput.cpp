@@ -93,7 +93,8 @@ void formatLog(std::uint8_t pick, std::span<const std::uint8_t> edits) {
   }
   const bool failed = df::opencbm::formatLogFailed(log, tracks);
   if (std::any_of(log.begin(), log.end(), dosError) && !failed) fail();
-  if (table) {
+  // The shape is the one the header tells (an edit may have changed it).
+  if (!log.isEmpty() && log.first().startsWith(QLatin1String("Track|Retry|"))) {
     // Every track needs a row of its own that carries a result.
     for (int t = 1; t <= tracks; ++t) {
       bool done = false;
