@@ -74,15 +74,16 @@ class DirectoryReader {
   int number(const char* what) { return parseNumber(field(what, 32), what); }
 
   // A name field: 16 bytes padded with shifted blanks, or a shorter name;
-  // either way it ends at its first return.
-  Bytes name() { return cbm::nameFromField(field("file name", cbm::kNameLength)); }
+  // either way it ends at its first return. Only the padding at its end goes:
+  // directory art hides text behind a shifted blank inside the name.
+  Bytes name() { return cbm::nameInField(field("file name", cbm::kNameLength)); }
 
   // A whole 16-byte field that ends in a return, which may hold returns itself.
   bool atFullNameField() const { return pos_ + cbm::kNameLength < bytes_.size() && bytes_[pos_ + cbm::kNameLength] == kReturn; }
   Bytes fullNameField() {
     auto field = bytes_.subspan(pos_, cbm::kNameLength);
     pos_ += cbm::kNameLength + 1;
-    return cbm::nameFromField(field);
+    return cbm::nameInField(field);
   }
 
   static int parseNumber(const Bytes& text, const char* what) {

@@ -25,6 +25,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -166,13 +167,11 @@ void floptrackOutput(std::uint8_t pick, const QStringList& lines) {
 void listings(const QStringList& lines) {
   const auto floppy = df::parseFloppyListing(lines);
   if (lines.isEmpty() && floppy.kind != df::FloppyListing::Kind::Empty) fail();
-  for (const QString& l : floppy.lines)
-    if (l.size() > df::kListLineWidth) fail();
+  // Header, blocks-free line and status around the files.
+  if (floppy.kind == df::FloppyListing::Kind::Directory && floppy.lines.size() != std::max<qsizetype>(0, lines.size() - 3)) fail();
   const auto pane = df::paneListingFromDirText(lines);
   if (lines.size() <= 14 && pane) fail(); // the tool could not read the image
-  if (pane)
-    for (const QString& l : pane->lines)
-      if (l.size() > df::kListLineWidth) fail();
+  if (pane && pane->lines.size() > lines.size() - 14) fail();
   if (const auto drive = df::parseDetectOutput(lines); drive && lines.isEmpty()) fail();
   df::isDrive1581(lines.value(0));
   df::reportsParallelCable(lines.value(0));

@@ -16,6 +16,7 @@
 
 #include "../../../utils/fuzzsupport/scratchfolder.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -159,7 +160,13 @@ void imageMode(const Kind& kind, std::uint8_t flags, std::span<const std::uint8_
   auto got = listing(f / (std::string("back.") + kind.extension));
   for (std::size_t i = 0; i < expected.size() && i < got.size(); ++i)
     if (expected[i].type == 4) got[i].blocks = expected[i].blocks; // REL side sectors are laid out anew
-  if (got != expected) fail();
+  if (got != expected) {
+    if (std::getenv("STARLYNX_FUZZ_TALK")) {
+      for (const auto& l : expected) std::fprintf(stderr, "want %s %d %d\n", listedText(l.name).c_str(), l.type, l.blocks);
+      for (const auto& l : got) std::fprintf(stderr, "got  %s %d %d\n", listedText(l.name).c_str(), l.type, l.blocks);
+    }
+    fail();
+  }
 }
 
 } // namespace
