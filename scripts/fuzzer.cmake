@@ -26,6 +26,11 @@ function(diskferry_fuzzer name)
     return()
   endif()
   cmake_parse_arguments(F "QT" "CORPUS;MAX_LEN;RUNS" "SOURCES;INCLUDES;DEFINES;LIBS;LINK_TARGETS" ${ARGN})
+  # The sanitizer build's libraries carry gcc's AddressSanitizer, which does
+  # not mix with clang's in one program: targets that link them are left out.
+  if(F_LINK_TARGETS AND DISKFERRY_SANITIZE)
+    return()
+  endif()
   if(NOT F_MAX_LEN)
     set(F_MAX_LEN 4096)
   endif()
