@@ -100,7 +100,7 @@ void formatLog(std::uint8_t pick, std::span<const std::uint8_t> edits) {
     for (int t = 1; t <= tracks; ++t) {
       bool done = false;
       for (qsizetype i = 3; i < log.size(); ++i)
-        if (log[i].section(QLatin1Char('|'), 0, 0).trimmed() == QString::number(t) &&
+        if (log[i].section(QLatin1Char('|'), 0, 0).trimmed().toInt() == t &&
             (resultAt55(log[i], 2) == QLatin1String("OK") || resultAt55(log[i], 3) == QLatin1String("./.")))
           done = true;
       if (!done && !failed) fail();
