@@ -188,8 +188,9 @@ void t64Directory(std::span<const std::uint8_t> bytes) {
     return; // what the converter refuses, the import never gets to
   }
   if (static_cast<std::size_t>(names.size()) != files.size()) fail(); // every file named
+  // The same bytes (the import may spell any byte as "{xx}", a quote always).
   for (std::size_t i = 0; i < files.size(); ++i)
-    if (names[static_cast<qsizetype>(i)] != QString::fromStdString(cbm::listedText(files[i].name))) fail();
+    if (cbm::textToPetscii(names[static_cast<qsizetype>(i)].toStdString()) != files[i].name) fail();
   const QString question = df::converters::leftOutEntriesText(QStringLiteral("a.t64"), names, QStringLiteral("us"));
   if ((names.size() > 1) == question.isEmpty()) fail(); // more than one file is always told
 }
