@@ -2,8 +2,17 @@
 # Sets up a fresh Debian machine, builds, and runs every test through CTest.
 #   ./test.sh [ctest options]             the normal build in build/
 #   ./test.sh --sanitize [ctest options]  an ASan + UBSan build in build-asan/
+#   ./test.sh --fuzz SECONDS [TARGET]     builds, then runs every fuzz target
+#                                         (or those whose name holds TARGET)
+#                                         SECONDS each: one line per target
 set -euo pipefail
 cd "$(dirname "$0")"
+if [[ "${1:-}" == "--fuzz" ]]; then
+  seconds="${2:?usage: ./test.sh --fuzz SECONDS [TARGET]}"
+  scripts/setup.sh
+  scripts/build.sh
+  exec scripts/fuzz.sh "$seconds" build "${3:-}"
+fi
 build_dir=build
 if [[ "${1:-}" == "--sanitize" ]]; then
   shift

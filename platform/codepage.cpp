@@ -53,6 +53,13 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i)
         }
         c = (c << 6) | (cont & 0x3F);
     }
+    // An overlong form ("\xC0\xA2" for '"') is no character of its own: read
+    // as one, it would slip a quote or a wildcard past every check of the text.
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[length]) {
+        ++i;
+        return b;
+    }
     i += length;
     return c;
 }

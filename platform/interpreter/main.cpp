@@ -3,6 +3,7 @@
 // exclusive lock on the script file, so the program cannot delete the script
 // before it has ended.
 
+#include "commandform.h"
 #include "interpreter.h"
 #include "messages.h"
 
@@ -79,17 +80,7 @@ int main(int argc, char** argv)
     keepHandedLock();
     std::string command;
     if (commandForm(argc, argv, command)) {
-        // A character the code page lacks must not turn into a '?', which
-        // would make a name a pattern: the line is refused whole.
-        std::string missing;
-        const auto ansi = pf::toAnsiExactly(command, &missing);
-        if (!ansi) {
-            const std::string text = std::string(df::interp::msg::kNotInCodePage) + "\"" + missing + "\"\r\n";
-            std::fputs(text.c_str(), stderr);
-            return 1;
-        }
-        df::interp::Interpreter interpreter(false);
-        return interpreter.runLine(*ansi);
+        return df::interp::runCommandForm(command);
     }
     const std::string script = pf::resolveCase(argv[1]);
     if (g_lockFd < 0)

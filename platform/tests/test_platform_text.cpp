@@ -117,6 +117,12 @@ TEST(AnsiCodePage, MapsBothWays)
     EXPECT_EQ(toAnsiExactly("x\x85z", &missing), std::nullopt) << "a stray byte has no character";
     EXPECT_EQ(missing, "\\x85");
     EXPECT_EQ(toAnsiExactly("x\xE4z"), "x\xE4z") << "a stray Latin-1 letter is read as itself";
+    // Overlong forms of '"', '*' and '?' are stray bytes, never the characters themselves.
+    for (const char* overlong : {"a\xC0\xA2" "b", "a\xC0\xAA" "b", "a\xE0\x80\xBF" "b"}) {
+        const auto exactly = toAnsiExactly(overlong);
+        EXPECT_TRUE(!exactly || exactly->find_first_of("\"*?") == std::string::npos) << overlong;
+    }
+    EXPECT_EQ(toAnsi("a\xC0\xA2" "b"), "a\xC0\xA2" "b");
 }
 
 TEST(AnsiCodePage, EveryByteSurvivesTheRoundTrip)

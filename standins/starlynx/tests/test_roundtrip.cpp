@@ -195,5 +195,27 @@ TEST(LynxRelFiles, NoRoomForTheSideSectorsIsDiskFull) {
   EXPECT_EQ(Bytes(image.sectorData().begin(), image.sectorData().end()), before);
 }
 
+// Directory art hides text behind a shifted blank inside the name ("NAME",8,1
+// after the closing quote of the listing): the whole name field comes back,
+// only the padding at its end is no part of the name.
+class LynxNames : public ScratchFolder {};
+
+TEST_F(LynxNames, TextAfterAShiftedBlankInsideANameComesBack) {
+  cbm::DiskImage source(cbm::DiskFormat::D64);
+  cbm::Filesystem::format(source, cbm::asciiToPetscii("names"), cbm::asciiToPetscii("nm"));
+  cbm::Filesystem fs(source);
+  Bytes hidden = cbm::asciiToPetscii("intro");
+  hidden.insert(hidden.end(), {0xA0, 0xA0, ',', '8', ',', '1'});
+  fs.writeFile(hidden, cbm::FileType::Prg, sample(300, 4));
+  fs.writeFile(cbm::asciiToPetscii("intro"), cbm::FileType::Seq, sample(20, 5));
+  source.save(path("names.d64"));
+
+  ASSERT_EQ(runTool({"-a", path("names.d64"), "-y", path("names.lnx")}).code, 0);
+  auto unpacked = runTool({"-X", path("names.lnx"), "-Y", path("back")});
+  ASSERT_EQ(unpacked.code, 0) << unpacked.err;
+  auto result = cbm::DiskImage::load(path("back.d64"));
+  EXPECT_EQ(directoryOf(result), directoryOf(source));
+}
+
 } // namespace
 } // namespace starlynx::test
