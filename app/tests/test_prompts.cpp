@@ -15,6 +15,17 @@
 using namespace df;
 using namespace df::test;
 
+namespace {
+
+// The Qt prompter itself, in place of the one that refuses real dialogs.
+struct QtPrompterInUse {
+    Prompter* previous = &prompter();
+    QtPrompterInUse() { setPrompter(nullptr); }
+    ~QtPrompterInUse() { setPrompter(previous); }
+};
+
+}   // namespace
+
 TEST(Prompts, ScriptedAnswersComeInOrder)
 {
     ScriptedPrompter script;
@@ -80,12 +91,7 @@ TEST(QtPrompts, ProgramPickerListsFoldersAndProgramsOnly)
     });
     poll.start(20);
 
-    // The Qt prompter itself, in place of the one that refuses real dialogs.
-    struct QtPrompterInUse {
-        Prompter* previous = &prompter();
-        QtPrompterInUse() { setPrompter(nullptr); }
-        ~QtPrompterInUse() { setPrompter(previous); }
-    } qtPrompter;
+    const QtPrompterInUse qtPrompter;
     FileRequest request;
     request.folder = dir.path();
     request.filter = QStringLiteral("Programs (*)");
@@ -111,11 +117,7 @@ TEST(QtPrompts, SaveWithANameAndNoFolderStartsInTheCurrentFolder)
         }
     });
     poll.start(20);
-    struct QtPrompterInUse {
-        Prompter* previous = &prompter();
-        QtPrompterInUse() { setPrompter(nullptr); }
-        ~QtPrompterInUse() { setPrompter(previous); }
-    } qtPrompter;
+    const QtPrompterInUse qtPrompter;
     FileRequest request;
     request.kind = FileDialogKind::Save;
     request.proposedName = QStringLiteral("demo");

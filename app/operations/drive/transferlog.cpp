@@ -87,8 +87,13 @@ QString failureDetail(const QString& language, const QStringList& errors, Direct
 {
     QString detail = inLanguage(language, direction == Direction::Read ? kNotRead : kNotWritten);
     if (const QString words = opencbm::driveErrorWords(errors); !words.isEmpty())
-        detail += kBreak + inLanguage(language, kDriveSays).arg(words);
+        detail += kBreak + driveReports(language, words);
     return detail;
+}
+
+QString driveReports(const QString& language, const QString& words)
+{
+    return inLanguage(language, kDriveSays).arg(words);
 }
 
 QStringList errorLines(const QString& language, const QStringList& errors, Direction direction)

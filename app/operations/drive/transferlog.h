@@ -55,6 +55,8 @@ enum class Direction { Read, Write };
 // What failed and the drive's own words ("26, WRITE PROTECT ON"), in the
 // language; the warnings of many tracks become one line naming them.
 QString failureDetail(const QString& language, const QStringList& errors, Direction direction);
+// "The drive reports: 26, WRITE PROTECT ON" in the language (the format says it too).
+QString driveReports(const QString& language, const QString& words);
 // The error lines as the message lists them: the tracks that could not be
 // read or written in one line, the other lines as they are.
 QStringList errorLines(const QString& language, const QStringList& errors, Direction direction);

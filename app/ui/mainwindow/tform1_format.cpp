@@ -5,6 +5,7 @@
 #include "model/bilingual.h"
 #include "model/prompts.h"
 #include "operations/drive/formatjob.h"
+#include "operations/drive/transferlog.h"
 #include "runner/operationframe.h"
 #include "runner/scriptrunner.h"
 #include "runner/toolwait.h"
@@ -32,7 +33,6 @@ const Bilingual kFormatFailed{QStringLiteral("Error while formatting disk!\n\rLo
                               QStringLiteral("Fehler beim formatieren der Diskette!\n\rLogdatei wird angezeigt.")};
 const Bilingual kNotFormatted{QStringLiteral("The disk was not formatted."),
                               QStringLiteral("Die Diskette wurde nicht formatiert.")};
-const Bilingual kDriveSays{QStringLiteral("The drive reports: %1"), QStringLiteral("Das Laufwerk meldet: %1")};
 const QString kUserAbort = QStringLiteral("USER ABORT");
 
 constexpr int kLogWindowWidth = 645;
@@ -104,7 +104,7 @@ FormatResult TForm1::formatFloppy()
             QString text = inLanguage(Language, kFormatFailed) + QStringLiteral("\n\r\n\r")
                            + inLanguage(Language, kNotFormatted);
             if (!check.driveWords.isEmpty())
-                text += QStringLiteral("\n\r") + inLanguage(Language, kDriveSays).arg(check.driveWords);
+                text += QStringLiteral("\n\r") + transferlog::driveReports(Language, check.driveWords);
             showMessage(kCaption, text, PromptIcon::Warning, PromptButtons::Ok);
         }
     }
