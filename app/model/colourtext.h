@@ -16,4 +16,8 @@ std::optional<QColor> colourFromText(const QString& text);
 // The stored form: the standard name when there is one, else "$00BBGGRR".
 QString colourText(const QColor& colour);
 
+// The colours of "Default color".
+inline const QString kDefaultFontColour = QStringLiteral("$00D28B80");
+inline const QString kDefaultBackColour = QStringLiteral("$00993C22");
+
 } // namespace df

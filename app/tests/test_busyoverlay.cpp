@@ -1,6 +1,6 @@
 // The busy overlay: its time line on a clock the test drives, its end, and the
 // abort button during a marker wait.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "ui/mainwindow/busyoverlay.h"
 #include "runner/scriptrunner.h"
 #include "support/programfolder.h"

@@ -1,6 +1,6 @@
 // Exit and closing with unsaved changes: one question, Yes saves, No discards,
 // Cancel keeps the window and the working copy.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"
 

@@ -1,6 +1,6 @@
 // "Zeige CMD" and "Halte CMD offen": the warnings, the log-file boxes of the
 // transfer dialogs, and hold mode only while the console is shown.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"
 

@@ -5,7 +5,7 @@
 #include "support/imagetool.h"
 #include "support/scriptedprompter.h"
 #include "support/windowfixture.h"
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -7,7 +7,7 @@
 
 #include "model/texts.h"
 #include "ui/mainwindow/tform1.h"
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "ui/windows/tformdiskmap.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // Drive detection, status, reset and the floppy directory of the main window,
 // end to end: real scripts through the interpreter and the drive tools on the
 // virtual drive, in a temporary program folder.
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "runner/scriptrunner.h"
 #include "ui/mainwindow/tform1.h"
 #include "ui/windows/tformeinstellungen.h"

@@ -3,7 +3,7 @@
 // the cable, and what the settings window shows of the Linux set-up. The
 // installed tools are our stand-ins speaking as the Linux builds do, named
 // as the user's folder of installed tools.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "model/settingsstate.h"
 #include "runner/scriptrunner.h"
 #include "support/drivesettings.h"

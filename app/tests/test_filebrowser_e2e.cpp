@@ -8,7 +8,7 @@
 #include "support/windowfixture.h"
 #include "ui/mainwindow/mainmenus.h"
 #include "ui/support/shellbrowser.h"
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

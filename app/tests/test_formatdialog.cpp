@@ -1,7 +1,7 @@
 // The format dialog's window: it stays centred on the main window while its
 // extra options are shown and hidden.
 #include "support/programfolder.h"
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 
 #include <QTest>
 #include <QToolButton>

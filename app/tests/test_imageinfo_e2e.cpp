@@ -1,7 +1,7 @@
 // Image information end to end: the image tool's "-info" output through the
 // real command interpreter, shown below the tool's messages; and a change
 // saved to the image file and read back from it.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "runner/scriptrunner.h"
 #include "support/scriptedprompter.h"
 #include "support/toolsfolder.h"

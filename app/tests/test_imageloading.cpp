@@ -1,6 +1,6 @@
 // Loading images into the left and the right pane through the real command
 // interpreter and image tool, in a temporary program folder.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "model/flagstrings.h"
 #include "support/listlines.h"
 #include "support/programfolder.h"

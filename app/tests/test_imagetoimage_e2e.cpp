@@ -1,6 +1,6 @@
 // Copies from the right image into the left one, end to end: the real script
 // through the interpreter and the image tool, in a temporary program folder.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "model/flagstrings.h"
 #include "runner/scriptrunner.h"
 #include "ui/windows/tformneudiskimage.h"

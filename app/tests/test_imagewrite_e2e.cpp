@@ -7,7 +7,7 @@
 #include "support/dialogsteps.h"
 #include "support/scriptedprompter.h"
 #include "support/windowfixture.h"
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The information windows: about box, help window with the cable plans, the
 // short help texts and the image information window.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "ui/support/helpfiles.h"
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"

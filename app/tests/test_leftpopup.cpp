@@ -1,6 +1,6 @@
 // The left popup's enabling: which file commands it offers for the current
 // line, and the work list it fills from the selected lines.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "model/flagstrings.h"
 #include "support/listlines.h"
 #include "support/programfolder.h"

@@ -1,6 +1,6 @@
 // The save-as name dialog, the new-image dialog and the new-image command,
 // on the real windows.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "runner/scriptrunner.h"
 #include "operations/files/newimage.h"
 #include "support/scriptedprompter.h"

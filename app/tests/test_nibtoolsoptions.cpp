@@ -2,7 +2,7 @@
 // the enabling by direction, the defaults, and the help mode.
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,7 +238,7 @@ TEST_F(NibtoolsOptions, MissingHelpFileGivesTheControlsBack)
 TEST_F(NibtoolsOptions, RealHelpWindowReportsAMissingFileAndReturns)
 {
     // The default help shower, against a program folder without help files.
-    window().showHelpTopic = TFormNibtoolsOptionen(nullptr).showHelpTopic;
+    window().showHelpTopic = TFormNibtoolsOptionen(WindowContext{*Form1, *Form1}).showHelpTopic;
     Form1->ToolsFolder = folder.toolsPath();
     ScriptedPrompter prompts;
     prompts.expect(ExpectMessage{QStringLiteral("track_skew.txt")});

@@ -1,6 +1,6 @@
 // The "1581 Tool" menu end to end in the main window: the dialogs, the
 // floppy utility on the simulated PC floppy drive, and the left pane.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "model/flagstrings.h"
 #include "runner/scriptrunner.h"
 #include "support/casenames.h"

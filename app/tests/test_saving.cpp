@@ -1,7 +1,7 @@
 // Save and Save As from the main window: which file gets the working copy,
 // what the pane and the state record say afterwards, and that a failing save
 // leaves the image file as it was.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "operations/image/imagesavejob.h"
 #include "runner/scriptrunner.h"
 #include "support/programfolder.h"

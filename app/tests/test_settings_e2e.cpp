@@ -1,7 +1,7 @@
 // The settings as a user meets them: changed in the settings window, kept
 // over a restart of the program, and the OpenCBM functions run against the
 // stand-in tools and their virtual drive.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "model/settingsfile.h"
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"

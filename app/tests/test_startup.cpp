@@ -1,6 +1,6 @@
 // Program start: the settings file, the marker files, the OpenCBM check and
 // the first show.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "model/flagstrings.h"
 #include "model/programfolder.h"
 #include "model/settingsfile.h"

@@ -1,5 +1,6 @@
 // The text window: fill and show, the save path rules, writing the lines.
 #include "ui/windows/tformtexteditor.h"
+#include "support/mainwindowstandin.h"
 #include "support/scriptedprompter.h"
 
 #include <QDir>
@@ -38,7 +39,10 @@ TEST(TextWindowPaths, ChosenNameIsCutBeforeItsFirstDotAndGetsTxt)
 class TextWindow : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    TFormTextEditor window;
+    // No main window: a state record and the stand-in of its link.
+    MainState state;
+    MainWindowStandIn main;
+    TFormTextEditor window{WindowContext{state, main}};
     void TearDown() override { window.close(); }
     QByteArray read(const QString& name)
     {

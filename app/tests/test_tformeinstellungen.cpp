@@ -1,7 +1,7 @@
 // The settings window: each control writes its line of the settings file, the
 // show and activation handlers, the choosers, the colours, and the OpenCBM
 // scripts run through the interpreter against small stand-in tools.
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "model/colourtext.h"
 #include "ui/mainwindow/listcolours.h"
 #include "runner/scriptrunner.h"
@@ -335,7 +335,7 @@ TEST_F(SettingsWindow, ShowChecksTheStoredOptionsAndKeepsTheDurationInRange)
         Form1->TransferMode = c.transferMode;
         Form1->WarpOption = c.warpOption;
         Form1->SerialD64Seconds = c.seconds;
-        TFormEinstellungen w;   // a fresh window with the design choices
+        TFormEinstellungen w(WindowContext{*Form1, *Form1});   // a fresh window with the design choices
         w.FormShow();
         EXPECT_TRUE((w.*c.transferRadio)->isChecked());
         EXPECT_TRUE((w.*c.warpRadio)->isChecked());
@@ -473,7 +473,7 @@ TEST_F(SettingsWindow, StoredOptionsSurviveARunWithoutTheWindow)
     Form1->UseInitialFolder = "true";
     Form1->OnlyOpenCbm = "true";
     Form1->TextEditorPath = "/usr/bin/mousepad";
-    TFormEinstellungen w;
+    TFormEinstellungen w(WindowContext{*Form1, *Form1});
     EXPECT_TRUE(w.RadioButtonInitialFolder->isChecked());
     EXPECT_FALSE(w.RadioButtonLastFolder->isChecked());
     EXPECT_TRUE(w.EditInitialFolder->isEnabled());

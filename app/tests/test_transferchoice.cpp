@@ -1,7 +1,7 @@
 // The choice before a floppy is read: which radios the drive and the
 // transfer mode allow, the captions, cancel.
 #include "support/programfolder.h"
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

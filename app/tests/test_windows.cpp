@@ -1,6 +1,6 @@
 // The program's windows: all 26 created at start with their class names and captions.
 #include "model/flagstrings.h"
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "support/programfolder.h"
 
 #include <QDialog>

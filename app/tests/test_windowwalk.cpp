@@ -10,7 +10,7 @@
 #include "ui/mainwindow/busyoverlay.h"
 #include "ui/support/dialogkeys.h"
 #include "ui/support/helpfiles.h"
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // folder when that holds the tools folder, else the folder of the program file;
 // an installed program uses a folder of the user's own (model/programfolder.h).
 // An image named on the command line is loaded into the left pane.
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/mainwindow/tform1.h"
 
 #include <QApplication>

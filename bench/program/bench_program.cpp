@@ -22,7 +22,7 @@
 #include "support/imagetool.h"
 #include "support/toolsfolder.h"
 #include "ui/mainwindow/tform1.h"
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 // The real scripts run through the interpreter, the image tool and the drive
 // tools.
 
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "model/flagstrings.h"
 #include "runner/scriptrunner.h"
 #include "support/casenames.h"

@@ -2,7 +2,7 @@
 // Acting on windows the way a user would, from inside a modal loop: a step
 // waits until its window shows, then fills it in or presses a button.
 #include "ui/mainwindow/tform1.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 
 #include <QFrame>
 #include <QTimer>

@@ -2,7 +2,7 @@
 // The main window in a temporary program folder with the built tools and a
 // virtual 1541 on device 8 holding the demo disk; the long pauses of the
 // waits are cut short. The base of the end-to-end fixtures.
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "runner/scriptrunner.h"
 #include "ui/mainwindow/tform1.h"
 #include "support/drivesettings.h"

@@ -2,6 +2,8 @@
 // The colours of the two panes: both lists show text colour on background
 // colour; the disk-name and blocks-free lines show the inverse (reverse video).
 
+#include "model/colourtext.h"
+
 #include <QColor>
 #include <QString>
 
@@ -13,9 +15,5 @@ namespace df {
 void setPaneTextColour(TForm1& form, const QColor& colour);
 // The background colour: lists' background, text of the four one-line fields.
 void setPaneBackColour(TForm1& form, const QColor& colour);
-
-// The colours of "Default color".
-inline const QString kDefaultFontColour = QStringLiteral("$00D28B80");
-inline const QString kDefaultBackColour = QStringLiteral("$00993C22");
 
 } // namespace df

@@ -26,6 +26,7 @@
 #include "tools/diskwrite/imagewrite.h"
 #include "tools/drivetools/toolchoice.h"
 #include "tools/opencbm/formatting.h"
+#include "ui/windows/mainwindowlink.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -52,11 +53,34 @@ class QToolButton;
 // True when the output of "instcbm --check" holds the configuration error line.
 bool hasOpenCbmConfigError(const QStringList& checkOutput);
 
-class TForm1 : public QMainWindow, public df::MainState {
+class TForm1 : public QMainWindow, public df::MainState, public df::MainWindowLink {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // ------------------------------------------------------------------
+    // What the other windows may ask (df::MainWindowLink; tform1_windowlink.cpp)
+    // ------------------------------------------------------------------
+    QWidget* mainWidget() override { return this; }
+    QStringList paneLines(df::PaneSide pane) const override;
+    QString diskNameLine() const override;
+    bool autoRefreshOff() const override;
+    QObject* control(df::MainControl which) override;
+    void addLeftLine(const QString& line, int blocks) override;
+    void listNewImage(bool showPath) override;
+    void refreshDriveStatus() override;
+    void showDriveTitle() override;
+    void setPaneTextColour(const QColor& colour) override;
+    void setPaneBackColour(const QColor& colour) override;
+    void driverRemoved() override;
+    void followBrowserFolder(const df::ShellBrowser& browser) override;
+    void runInFrame(const std::function<void()>& work) override;
+    void runWithOverlay(const QString& title, const QString& options,
+                        const std::function<void(df::ProgressView& view)>& work) override;
+    void runAwaitingMarker(const QString& title, int expectedSeconds,
+                           const std::function<void(const std::function<df::WaitResult()>& wait)>& work) override;
+    void runWithHourglass(const std::function<void()>& work) override;
 
     // ------------------------------------------------------------------
     // Command registry
@@ -165,11 +189,11 @@ public slots:
     // Creation step: the stored choice of drive tools, offered on the first start.
     void chooseDriveTools();
     // Puts a choice of drive tools in force and says it in the title.
-    void useDriveTools(const df::drivetools::ToolChoice& tools);
+    void useDriveTools(const df::drivetools::ToolChoice& tools) override;
     // First show: the stored options go to the controls of the other windows.
     void handOptionsToWindows();
     // Lists in FontColour on BackColour; disk-name and blocks-free lines inverse.
-    void applyColours();
+    void applyColours() override;
     // Hides a pane's texts while it loads (each in its background's colour).
     void showPaneTexts(bool right, bool visible);
     void ButtonEinstellungenClick();
@@ -186,7 +210,7 @@ public slots:
     void CheckBoxHalteCMDClick();
     void HalteCMDoffen1Click();
     // Scripts end their hold tail with "pause" only while this is true.
-    bool holdConsoleOpen() const;
+    bool holdConsoleOpen() const override;
     // The abort's effect after the question: leave "abort.tmp" for the running wait.
     void requestAbort();
 
@@ -259,7 +283,7 @@ public:
     // Loads the browser's current item into the left or right pane when it is
     // an image file (the type read from its own name); folders and other files
     // load nothing. A left load asks about unsaved changes first.
-    void loadFromBrowser(const df::ShellBrowser& browser, bool right);
+    void loadFromBrowser(const df::ShellBrowser& browser, bool right) override;
     // After a mouse release in `from`: its folder is remembered and `other`
     // shows it too.
     void followBrowserFolder(const df::ShellBrowser& from, df::ShellBrowser* other);

@@ -9,7 +9,7 @@
 #include "runner/scriptrunner.h"
 #include "runner/workfiles.h"
 #include "tools/petcat/petcat.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/tformbasiceditor.h"
 #include "ui/windows/tformbasicwahl.h"
 

@@ -6,7 +6,7 @@
 #include "model/flagstrings.h"
 #include "model/imagenames.h"
 #include "ui/support/shellbrowser.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/tformspeedselector.h"
 
 #include <QComboBox>

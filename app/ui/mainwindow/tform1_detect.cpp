@@ -11,7 +11,7 @@
 #include "runner/drivetime.h"
 #include "runner/operationframe.h"
 #include "runner/toolwait.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/tformeinstellungen.h"
 
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "tools/copies/filecopy.h"
 #include "ui/mainwindow/busyoverlay.h"
 #include "ui/mainwindow/worklist.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/tformcbmprgrename.h"
 #include "ui/windows/tformd64prgrename.h"
 #include "ui/windows/tformdiskname.h"

@@ -4,7 +4,7 @@
 
 #include "operations/editors/directoryexport.h"
 #include "ui/support/captions.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/tformbatchdirectory.h"
 #include "ui/windows/tformtexteditor.h"
 

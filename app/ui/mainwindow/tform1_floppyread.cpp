@@ -14,7 +14,7 @@
 #include "tools/nibtools/nibtools.h"
 #include "tools/opencbm/opencbm.h"
 #include "ui/mainwindow/busyoverlay.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/namedialogs.h"
 #include "ui/windows/settingschoices.h"
 #include "ui/windows/tformeinstellungen.h"

@@ -10,7 +10,7 @@
 #include "runner/scriptrunner.h"
 #include "runner/toolwait.h"
 #include "ui/mainwindow/busyoverlay.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/tformcbmformat.h"
 #include "ui/windows/tformtexteditor.h"
 
@@ -64,14 +64,15 @@ FormatResult TForm1::formatFloppy()
     }
 
     OperationFrame frame(*this, {.hourglass = true});
-    // The dialog's OK writes and starts the script; its cancel clears Busy.
     showNormalCursor();
-    FormCBMFormat->exec();
-    if (Busy == 0)
+    if (FormCBMFormat->exec() != QDialog::Accepted)
         return FormatResult::Cancelled;
+    const opencbm::FormatChoices choices = FormCBMFormat->choices();
+    Pfadangabe2->setText(QStringLiteral("Formatiere Disk"));
+    setRightPaneTextVisible(false);
+    formatjob::startFormat({choices, DriveNumber, ConsoleOptions{ConsoleShowMode, holdConsoleOpen()}, ScriptPath});
     showHourglass();
 
-    const opencbm::FormatChoices choices = FormCBMFormat->choices();
     BusyOverlay overlay(*this);
     overlay.begin(inLanguage(Language, kFormatting), opencbm::formatOptionsText(choices));
     overlay.wait(OverlayEnd::Marker, opencbm::formatSeconds(choices));

@@ -20,7 +20,7 @@
 #include "tools/opencbm/opencbm.h"
 #include "ui/mainwindow/busyoverlay.h"
 #include "ui/mainwindow/worklist.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/tformeinstellungen.h"
 
 #include <QFileInfo>

@@ -19,7 +19,7 @@
 #include "tools/copies/filecopy.h"
 #include "tools/opencbm/opencbm.h"
 #include "ui/mainwindow/busyoverlay.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/namedialogs.h"
 #include "ui/windows/tformeinstellungen.h"
 #include "ui/windows/tformsubbyte.h"

@@ -1,7 +1,7 @@
 // The Help menu: the about box and the help window.
 #include "ui/mainwindow/tform1.h"
 
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/tformhilfe.h"
 #include "ui/windows/tformueber.h"
 

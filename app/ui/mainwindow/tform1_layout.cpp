@@ -3,7 +3,7 @@
 #include "ui/mainwindow/tform1.h"
 
 #include "model/flagstrings.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/mainwindow/mainbars.h"
 #include "ui/mainwindow/mainmenus.h"
 #include "ui/mainwindow/popupshortcuts.h"

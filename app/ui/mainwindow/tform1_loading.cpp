@@ -13,7 +13,7 @@
 #include "runner/operationframe.h"
 #include "runner/scriptrunner.h"
 #include "tools/imagetool/dirlisting.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/tformeinstellungen.h"
 #include "ui/windows/tformlynxtod64.h"
 

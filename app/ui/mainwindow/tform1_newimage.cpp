@@ -5,7 +5,7 @@
 
 #include "model/bilingual.h"
 #include "model/flagstrings.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "model/prompts.h"
 #include "ui/windows/tformneudiskimage.h"
 

@@ -3,7 +3,7 @@
 #include "ui/mainwindow/tform1.h"
 
 #include "model/flagstrings.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/tformd81lesen.h"
 #include "ui/windows/tformschreibed81image.h"
 

@@ -2,7 +2,7 @@
 #include "ui/mainwindow/tform1.h"
 
 #include "model/bilingual.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "model/prompts.h"
 #include "runner/scriptrunner.h"
 #include "ui/windows/tformcbmformat.h"

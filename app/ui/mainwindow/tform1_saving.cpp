@@ -12,7 +12,7 @@
 #include "model/texts.h"
 #include "operations/image/imagesavejob.h"
 #include "runner/scriptrunner.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/tformd64info.h"
 
 #include <QFileInfo>

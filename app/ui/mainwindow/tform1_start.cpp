@@ -7,7 +7,7 @@
 #include "tools/opencbm/opencbm.h"
 #include "runner/workfiles.h"
 
-#include "ui/windows/allforms.h"
+#include "ui/mainwindow/allforms.h"
 #include "model/bilingual.h"
 #include "ui/support/cbmfont.h"
 #include "model/colourtext.h"

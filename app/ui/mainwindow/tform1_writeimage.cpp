@@ -15,7 +15,7 @@
 #include "runner/toolwait.h"
 #include "runner/workfiles.h"
 #include "ui/mainwindow/busyoverlay.h"
-#include "ui/windows/forms.h"
+#include "ui/mainwindow/formset.h"
 #include "ui/windows/tformeinstellungen.h"
 #include "ui/windows/tformnibtoolsoptionen.h"
 #include "ui/windows/tformtexteditor.h"
@@ -136,10 +136,9 @@ void TForm1::win2cbmClick()
     dialog.startTracksAt(imagewritejob::workingCopyTracks(ToolsFolder));
     if (!onlyOpenCbmChosen(*this)) {
         showNormalCursor();
-        dialog.exec();
+        const bool accepted = dialog.exec() == QDialog::Accepted;
         showHourglass();
-        if (Busy == 1) {
-            Busy = 0;
+        if (!accepted) {
             restoreFormatBox();
             showNormalCursor();
             return;

@@ -1,9 +1,8 @@
-#include "ui/windows/allforms.h"
-#include "ui/support/centring.h"
+#include "ui/windows/forms.h"
+#include "ui/windows/windowheaders.h"
 
 #include <QtGlobal>
 
-TForm1* Form1 = nullptr;
 TFormueber* Formueber = nullptr;
 TFormWarnung* FormWarnung = nullptr;
 TFormEinstellungen* FormEinstellungen = nullptr;
@@ -32,45 +31,40 @@ TFormDiskName* FormDiskName = nullptr;
 
 namespace df {
 
-void createForms()
+void createWindows(const WindowContext& context)
 {
     // A second set would take over the window pointers and leave the first
     // set behind, never deleted and still wired to the program's state.
-    if (Form1 || FormDiskName)
-        qFatal("createForms: the windows exist already; destroy them before creating a new set");
-    // The main window comes first: its creation handler runs before any other
-    // window exists, its show handler only after all of them exist.
-    Form1 = new TForm1;
-    Form1->FormCreate();
-    placeWindowsOnShow(*Form1);
-    Formueber = new TFormueber;
-    FormWarnung = new TFormWarnung;
-    FormEinstellungen = new TFormEinstellungen;
-    FormD64PRGRename = new TFormD64PRGRename;
-    FormHilfe = new TFormHilfe;
-    FormCBMFormat = new TFormCBMFormat;
+    if (Formueber || FormDiskName)
+        qFatal("createWindows: the windows exist already; destroy them before creating a new set");
+    Formueber = new TFormueber(context);
+    FormWarnung = new TFormWarnung(context);
+    FormEinstellungen = new TFormEinstellungen(context);
+    FormD64PRGRename = new TFormD64PRGRename(context);
+    FormHilfe = new TFormHilfe(context);
+    FormCBMFormat = new TFormCBMFormat(context);
     FormD64Info = new TFormD64Info;
-    FormCBMPRGRename = new TFormCBMPRGRename;
-    Formcbm4winInfo = new TFormcbm4winInfo;
-    FormSubByte = new TFormSubByte;
-    FormSchreibeD81Image = new TFormSchreibeD81Image;
-    FormD81Lesen = new TFormD81Lesen;
-    FormNeuDiskImage = new TFormNeuDiskImage;
-    FormLynxToD64 = new TFormLynxToD64;
-    FormSpeedSelector = new TFormSpeedSelector;
-    FormTextEditor = new TFormTextEditor;
-    FormBatchDirectory = new TFormBatchDirectory;
-    FormTransferWahl = new TFormTransferWahl;
-    FormNibtoolsOptionen = new TFormNibtoolsOptionen;
-    FormOnlineHilfe = new TFormOnlineHilfe;
-    FormBASICEditor = new TFormBASICEditor;
-    FormSaveAs = new TFormSaveAs;
-    FormBASICWahl = new TFormBASICWahl;
+    FormCBMPRGRename = new TFormCBMPRGRename(context);
+    Formcbm4winInfo = new TFormcbm4winInfo(context);
+    FormSubByte = new TFormSubByte(context);
+    FormSchreibeD81Image = new TFormSchreibeD81Image(context);
+    FormD81Lesen = new TFormD81Lesen(context);
+    FormNeuDiskImage = new TFormNeuDiskImage(context);
+    FormLynxToD64 = new TFormLynxToD64(context);
+    FormSpeedSelector = new TFormSpeedSelector(context);
+    FormTextEditor = new TFormTextEditor(context);
+    FormBatchDirectory = new TFormBatchDirectory(context);
+    FormTransferWahl = new TFormTransferWahl(context);
+    FormNibtoolsOptionen = new TFormNibtoolsOptionen(context);
+    FormOnlineHilfe = new TFormOnlineHilfe(context);
+    FormBASICEditor = new TFormBASICEditor(context);
+    FormSaveAs = new TFormSaveAs(context);
+    FormBASICWahl = new TFormBASICWahl(context);
     FormCMDAusgabe = new TFormCMDAusgabe;
-    FormDiskName = new TFormDiskName;
+    FormDiskName = new TFormDiskName(context);
 }
 
-void destroyForms()
+void destroyWindows()
 {
     delete FormDiskName;
     FormDiskName = nullptr;
@@ -122,8 +116,6 @@ void destroyForms()
     FormWarnung = nullptr;
     delete Formueber;
     Formueber = nullptr;
-    delete Form1;
-    Form1 = nullptr;
 }
 
 } // namespace df

@@ -1,12 +1,15 @@
 #pragma once
-// The program's 26 windows, created once at start in a fixed order and shown on
-// demand. Any window or handler reaches another through these global pointers,
-// the way the windows' own code has always done, e.g.
-//     Form1->ImagePath, FormEinstellungen->exec(), FormWarnung->CheckBoxFormatieren
-// Include "ui/windows/forms.h" for the pointers and the owning window's header for
-// its members. The pointers are null before createForms() and after destroyForms().
+// The program's 25 secondary windows, created once at start in a fixed order
+// and shown on demand. The main window and the windows reach one another
+// through these global pointers, e.g.
+//     FormEinstellungen->exec(), FormWarnung->CheckBoxFormatieren
+// Include "ui/windows/forms.h" for the pointers and the owning window's header
+// for its members. The pointers are null before createWindows() and after
+// destroyWindows(). The main window is not among them: a window reaches the
+// program's state and the main window through the context it was made with.
 
-class TForm1;
+#include "ui/windows/windowcontext.h"
+
 class TFormueber;
 class TFormWarnung;
 class TFormEinstellungen;
@@ -33,7 +36,6 @@ class TFormBASICWahl;
 class TFormCMDAusgabe;
 class TFormDiskName;
 
-extern TForm1* Form1;
 extern TFormueber* Formueber;
 extern TFormWarnung* FormWarnung;
 extern TFormEinstellungen* FormEinstellungen;
@@ -62,21 +64,11 @@ extern TFormDiskName* FormDiskName;
 
 namespace df {
 
-// Creates the main window (running its FormCreate), then the 25 secondary
-// windows in the program's order. The main window is not shown here. Stops
-// the program when a set of windows exists already.
-void createForms();
+// Creates the 25 secondary windows in the program's order, each with the
+// context it needs. Stops the program when a set of windows exists already.
+void createWindows(const WindowContext& context);
 
 // Deletes every window in reverse order and clears the pointers.
-void destroyForms();
-
-// Creation and teardown in one scope, for main() and for tests.
-class FormSet {
-public:
-    FormSet() { createForms(); }
-    ~FormSet() { destroyForms(); }
-    FormSet(const FormSet&) = delete;
-    FormSet& operator=(const FormSet&) = delete;
-};
+void destroyWindows();
 
 } // namespace df

@@ -2,8 +2,6 @@
 #include "ui/support/centring.h"
 
 #include "ui/support/cbmfont.h"
-#include "ui/windows/forms.h"
-#include "ui/mainwindow/tform1.h"
 #include "model/cbmnames.h"
 
 #include <QDialog>
@@ -19,10 +17,10 @@ void makeToolWindow(QDialog* dialog)
     dialog->setModal(true);
 }
 
-void centreOnMainWindow(QDialog* dialog)
+void centreOnMainWindow(QDialog* dialog, const QWidget* mainWindow)
 {
-    if (Form1)
-        centreOn(*dialog, Form1);
+    if (mainWindow)
+        centreOn(*dialog, mainWindow);
 }
 
 void makeNameField(QLineEdit* edit)

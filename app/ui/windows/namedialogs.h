@@ -18,7 +18,7 @@ namespace df::names {
 // A small tool window, shown modally.
 void makeToolWindow(QDialog* dialog);
 // Puts `dialog` in the middle of the main window (where there is one).
-void centreOnMainWindow(QDialog* dialog);
+void centreOnMainWindow(QDialog* dialog, const QWidget* mainWindow);
 // The name field: 16 characters typed, Commodore font 19 pixels high, the filter.
 void makeNameField(QLineEdit* edit);
 // A name field "Edit1" with its design text, made by makeNameField.

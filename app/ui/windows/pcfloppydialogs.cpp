@@ -3,8 +3,6 @@
 #include "model/bilingual.h"
 #include "model/filehelpers.h"
 #include "operations/pcfloppy/driveroffer.h"
-#include "ui/mainwindow/tform1.h"
-#include "ui/windows/forms.h"
 
 #include <QDialog>
 #include <QFont>
@@ -66,14 +64,14 @@ floptrack::Drive chosenDrive(const Controls& controls)
     return controls.driveB->isChecked() ? floptrack::Drive::B : floptrack::Drive::A;
 }
 
-bool driverReady()
+bool driverReady(const MainState& state)
 {
-    if (pcfloppy::driverAnswers(Form1->ToolsFolder))
+    if (pcfloppy::driverAnswers(state.ToolsFolder))
         return true;
     // The installer is started from the tools folder, where it lies.
     const QString saved = currentFolder();
-    setCurrentFolder(Form1->ToolsFolder);
-    pcfloppy::offerDriverInstall(Form1->Language);
+    setCurrentFolder(state.ToolsFolder);
+    pcfloppy::offerDriverInstall(state.Language);
     setCurrentFolder(saved);
     return false;
 }

@@ -2,6 +2,7 @@
 // What the two PC floppy dialogs share: their picture and texts, the drive
 // choice, and the check for the track driver before OK starts anything.
 
+#include "model/mainstate.h"
 #include "tools/floptrack/floptrack.h"
 
 #include <QString>
@@ -30,6 +31,6 @@ floptrack::Drive chosenDrive(const Controls& controls);
 
 // True when the track driver answers; otherwise offers its installer and
 // the caller stops (the dialog stays open for another try).
-bool driverReady();
+bool driverReady(const MainState& state);
 
 } // namespace df::pcfloppydialog

@@ -3,16 +3,14 @@
 
 #include "model/cbmnames.h"
 #include "model/prompts.h"
-#include "ui/mainwindow/tform1.h"
-#include "ui/windows/forms.h"
 #include "ui/windows/namedialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
-RenameDialog::RenameDialog(const QString& objectName, QWidget* parent)
-    : QDialog(parent)
+RenameDialog::RenameDialog(const QString& objectName, const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(objectName);
     setWindowTitle(QStringLiteral(" Rename"));
@@ -38,12 +36,12 @@ void RenameDialog::showEvent(QShowEvent* event)
 
 void RenameDialog::FormShow()
 {
-    df::names::centreOnMainWindow(this);
+    df::names::centreOnMainWindow(this, mainWindow().mainWidget());
     newName_.clear();
-    Edit1->setText(Form1->SelectedName);
+    Edit1->setText(state().SelectedName);
     Edit1->setFocus();
     Edit1->selectAll();
-    Button1->setText(df::names::cancelCaption(Form1->Language, Button1->text()));
+    Button1->setText(df::names::cancelCaption(state().Language, Button1->text()));
 }
 
 void RenameDialog::Button1Click()
@@ -53,9 +51,9 @@ void RenameDialog::Button1Click()
 
 void RenameDialog::Button2Click()
 {
-    const QStringList listed = df::names::listLines(pane());
+    const QStringList listed = mainWindow().paneLines(pane());
     const QString name = Edit1->text();
-    if (!df::names::confirmName(name, &listed, Form1->Language))
+    if (!df::names::confirmName(name, &listed, state().Language))
         return;
     if (const QString why = refusal(name); !why.isEmpty()) {
         df::showMessage(QStringLiteral("Diskferry"), why, df::PromptIcon::Warning);

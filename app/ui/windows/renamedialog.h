@@ -4,18 +4,20 @@
 // not yet in the pane's list. The caller shows the dialog modally and, when
 // it was accepted, reads the new name from newName().
 
+#include "ui/windows/mainwindowlink.h"
+#include "ui/windows/windowcontext.h"
+
 #include <QDialog>
 #include <QStringList>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QToolButton;
 
-class RenameDialog : public QDialog {
+class RenameDialog : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    RenameDialog(const QString& objectName, QWidget* parent);
+    RenameDialog(const QString& objectName, const df::WindowContext& context, QWidget* parent);
 
     QLabel* StaticText1 = nullptr;
     QLineEdit* Edit1 = nullptr;
@@ -31,7 +33,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     // The pane whose names the new one must not repeat.
-    virtual const QListWidget* pane() const = 0;
+    virtual df::PaneSide pane() const = 0;
     // A further refusal of the new name (empty: none); its message is shown.
     virtual QString refusal(const QString& name) const;
 

@@ -10,7 +10,7 @@
 #include "tools/copies/filecopy.h"
 #include "tools/emulator/emulator.h"
 #include "tools/petcat/petcat.h"
-#include "ui/mainwindow/tform1.h"
+#include "ui/windows/mainwindowlink.h"
 #include "ui/windows/basichighlighter.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/namedialogs.h"
@@ -80,11 +80,11 @@ const MachineEmulator kEmulators[] = {
     {&MainState::X128Path, "x128"},
 };
 
-QString language() { return Form1->Language; }
-
 QString hexAddress(int address) { return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper(); }
 
-void tell(const Bilingual& text, const QString& detail = {})
+} // namespace
+
+void TFormBASICEditor::tell(const Bilingual& text, const QString& detail) const
 {
     QString message = inLanguage(language(), text);
     if (!detail.isEmpty())
@@ -92,7 +92,12 @@ void tell(const Bilingual& text, const QString& detail = {})
     showMessage(QStringLiteral("Diskferry"), message, PromptIcon::Warning);
 }
 
-ConsoleOptions console() { return {Form1->ConsoleShowMode, Form1->holdConsoleOpen()}; }
+ConsoleOptions TFormBASICEditor::console() const
+{
+    return {state().ConsoleShowMode, mainWindow().holdConsoleOpen()};
+}
+
+namespace {
 
 QToolButton* button(QWidget* parent, const char* name, const QString& text)
 {
@@ -133,8 +138,8 @@ QString exportPath(const QString& chosen)
 
 } // namespace
 
-TFormBASICEditor::TFormBASICEditor(QWidget* parent)
-    : QDialog(parent)
+TFormBASICEditor::TFormBASICEditor(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormBASICEditor"));
     setWindowTitle(QStringLiteral("BASIC-Editor"));
@@ -242,7 +247,7 @@ void TFormBASICEditor::showEvent(QShowEvent* event)
 void TFormBASICEditor::FormShow()
 {
     resize(width(), 505);
-    names::centreOnMainWindow(this);
+    names::centreOnMainWindow(this, mainWindow().mainWidget());
     const Captions* captions = language() == QLatin1String("us")   ? &kUs
                                : language() == QLatin1String("de") ? &kDe
                                                                    : nullptr;
@@ -258,7 +263,7 @@ void TFormBASICEditor::FormShow()
 
 void TFormBASICEditor::SpeedButton1Click()
 {
-    if (isJa(Form1->NewBasicProgram)) {
+    if (isJa(state().NewBasicProgram)) {
         SpeedButton3Click();
         return;
     }
@@ -266,18 +271,18 @@ void TFormBASICEditor::SpeedButton1Click()
     const petcat::BasicVersion& version = checked ? *checked : petcat::versions().front();
     editors::SaveRequest request;
     request.lines = programLines();
-    request.cbmName = Form1->SelectedName;
+    request.cbmName = state().SelectedName;
     request.toPrgSwitch = QString::fromLatin1(version.toPrgSwitch);
-    const QStringList listed = names::listLines(Form1->ListBox1);
-    request.replacing = ProgramInImage || std::any_of(listed.begin(), listed.end(), [](const QString& line) {
-                            return names::lineName(line) == Form1->SelectedName;
+    const QStringList listed = mainWindow().paneLines(PaneSide::Left);
+    request.replacing = ProgramInImage || std::any_of(listed.begin(), listed.end(), [this](const QString& line) {
+                            return names::lineName(line) == state().SelectedName;
                         });
     request.trailingBytes = TrailingBytes;
     request.console = console();
     const editors::SaveOutcome outcome = editors::saveIntoImage(request);
     switch (outcome.result) {
     case editors::SaveResult::Saved:
-        Form1->ImageModified = QStringLiteral("ja");
+        state().ImageModified = QStringLiteral("ja");
         ProgramInImage = true;
         noteMovedTrailingBytes(outcome.trailingAddress);
         break;
@@ -312,7 +317,7 @@ void TFormBASICEditor::noteMovedTrailingBytes(int address)
 void TFormBASICEditor::SpeedButton2Click()
 {
     unsetCursor();
-    Form1->DialogCancelled = 1;
+    state().DialogCancelled = 1;
     done(Rejected);
 }
 
@@ -323,37 +328,36 @@ void TFormBASICEditor::reject()
 
 void TFormBASICEditor::SpeedButton3Click()
 {
-    if (isJa(Form1->NewBasicProgram)) {
+    if (isJa(state().NewBasicProgram)) {
         FormBASICWahl->exec();
-        if (Form1->DialogCancelled == 1) {
-            Form1->DialogCancelled = 0;
+        if (state().DialogCancelled == 1) {
+            state().DialogCancelled = 0;
             return;
         }
     }
-    const QString nameBefore = Form1->SelectedName;
+    const QString nameBefore = state().SelectedName;
     FormSaveAs->exec();
-    if (Form1->DialogCancelled == 1) {
+    if (state().DialogCancelled == 1) {
         // Nothing was written: the program keeps the name it has in the image.
-        Form1->DialogCancelled = 0;
-        Form1->SelectedName = nameBefore;
+        state().DialogCancelled = 0;
+        state().SelectedName = nameBefore;
         return;
     }
-    Form1->SelectedName = FormSaveAs->Edit1->text();
-    setWindowTitle(Form1->SelectedName);
-    const bool wasNew = isJa(Form1->NewBasicProgram);
-    Form1->NewBasicProgram = QStringLiteral("nein");
+    state().SelectedName = FormSaveAs->Edit1->text();
+    setWindowTitle(state().SelectedName);
+    const bool wasNew = isJa(state().NewBasicProgram);
+    state().NewBasicProgram = QStringLiteral("nein");
     ProgramInImage = false;   // a new name: no file of it to replace
     SpeedButton1Click();
     if (!ProgramInImage) {
         if (wasNew)
-            Form1->NewBasicProgram = QStringLiteral("ja");
+            state().NewBasicProgram = QStringLiteral("ja");
         return;
     }
-    if (Form1->item(QStringLiteral("AutomUpdateaus1"))->isChecked()) {
+    if (mainWindow().autoRefreshOff()) {
         // The left pane by hand: the new line and the free blocks.
         const int blocks = roundHalfEven((double(textSize(programLines())) + 110.0) / 1000.0 * 3.95);
-        Form1->ListBox1->addItem(names::listLine(blocks, Form1->SelectedName, QStringLiteral("prg")));
-        Form1->LeftPane.addFreeBlocks(-blocks);
+        mainWindow().addLeftLine(names::listLine(blocks, state().SelectedName, QStringLiteral("prg")), blocks);
     }
 }
 
@@ -407,8 +411,8 @@ void TFormBASICEditor::SpeedButton6Click()
     const int machine = std::clamp(ComboBox1->currentIndex(), 0, 2);
     const MachineEmulator& wanted = kEmulators[machine];
     auto choose = [&] {
-        return emulator::choose(Form1->ViceFolder, Form1->*wanted.path, QString::fromLatin1(wanted.program),
-                                Form1->ToolsFolder);
+        return emulator::choose(state().ViceFolder, state().*wanted.path, QString::fromLatin1(wanted.program),
+                                state().ToolsFolder);
     };
     emulator::Choice choice = choose();
     if (choice.configuredMissing
@@ -435,7 +439,7 @@ void TFormBASICEditor::SpeedButton6Click()
         tell(kConvertError, outcome.converterMessage);
         return;
     }
-    if (!editors::startEmulator(choice.program, workfiles::kHandOverProgram, Form1->ToolsFolder))
+    if (!editors::startEmulator(choice.program, workfiles::kHandOverProgram, state().ToolsFolder))
         tell(kNoEmulator);
 }
 

@@ -4,6 +4,9 @@
 // the image, Import and Export read and write text files, RUN starts it in an
 // emulator. The conversions are jobs of operations/editors.
 
+#include "ui/windows/windowcontext.h"
+#include "model/bilingual.h"
+#include "runner/scriptrunner.h"
 #include <QByteArray>
 #include <QDialog>
 #include <QStringList>
@@ -17,10 +20,10 @@ class QToolButton;
 namespace df::editors { class BasicHighlighter; }
 
 // Caption: the program's CBM name.
-class TFormBASICEditor : public QDialog {
+class TFormBASICEditor : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormBASICEditor(QWidget* parent = nullptr);
+    explicit TFormBASICEditor(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QPlainTextEdit* RichEdit1 = nullptr;   // one program line per line, no word wrap
     QToolButton* SpeedButton4 = nullptr;   // import a text file
@@ -73,6 +76,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QString language() const { return state().Language; }
+    // The command window as the main window's options say.
+    df::ConsoleOptions console() const;
+    // A warning in the chosen language, with the tool's words below.
+    void tell(const df::Bilingual& text, const QString& detail = {}) const;
     // Tells the user when the bytes after the program load elsewhere now.
     void noteMovedTrailingBytes(int address);
     df::editors::BasicHighlighter* highlighter_ = nullptr;

@@ -2,7 +2,6 @@
 #include "ui/support/dialogkeys.h"
 
 #include "tools/petcat/petcat.h"
-#include "ui/mainwindow/tform1.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/namedialogs.h"
 #include "ui/windows/tformbasiceditor.h"
@@ -15,8 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFormBASICWahl::TFormBASICWahl(QWidget* parent)
-    : QDialog(parent)
+TFormBASICWahl::TFormBASICWahl(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormBASICWahl"));
     setWindowTitle(QStringLiteral(" Choose BASIC language"));
@@ -76,10 +75,10 @@ void TFormBASICWahl::showEvent(QShowEvent* event)
 
 void TFormBASICWahl::FormShow()
 {
-    df::names::centreOnMainWindow(this);
-    if (Form1->Language == QLatin1String("us"))
+    df::names::centreOnMainWindow(this, mainWindow().mainWidget());
+    if (state().Language == QLatin1String("us"))
         SpeedButton2->setText(QStringLiteral(" Cancel"));
-    else if (Form1->Language == QLatin1String("de"))
+    else if (state().Language == QLatin1String("de"))
         SpeedButton2->setText(QStringLiteral("Abbruch"));
 }
 
@@ -94,7 +93,7 @@ void TFormBASICWahl::SpeedButton1Click() { done(Accepted); }
 
 void TFormBASICWahl::SpeedButton2Click()
 {
-    Form1->DialogCancelled = 1;
+    state().DialogCancelled = 1;
     done(Rejected);
 }
 

@@ -2,6 +2,7 @@
 // The choice of the BASIC version: one radio button per version (the
 // converter's switches follow it), OK and Cancel. Cancel sets DialogCancelled.
 
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 
 class QGroupBox;
@@ -10,10 +11,10 @@ class QToolButton;
 namespace df::petcat { struct BasicVersion; }
 
 // Caption " Choose BASIC language".
-class TFormBASICWahl : public QDialog {
+class TFormBASICWahl : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormBASICWahl(QWidget* parent = nullptr);
+    explicit TFormBASICWahl(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1 = nullptr;
     QRadioButton* C64 = nullptr;      // checked at start

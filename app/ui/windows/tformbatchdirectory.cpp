@@ -4,9 +4,8 @@
 #include "model/bilingual.h"
 #include "model/prompts.h"
 #include "operations/editors/directoryexport.h"
-#include "runner/operationframe.h"
 #include "runner/scriptrunner.h"
-#include "ui/mainwindow/tform1.h"
+#include "ui/windows/mainwindowlink.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/tformtexteditor.h"
 
@@ -62,22 +61,6 @@ const Bilingual kNotIntoTools{
 
 const QString kCaption = QStringLiteral("Diskferry");
 
-QString language()
-{
-    return Form1 ? Form1->Language : QString();
-}
-
-// The dialog's own captions: English for "us", German otherwise.
-QString caption(const Bilingual& text)
-{
-    return language() == QLatin1String("us") ? text.us : text.de;
-}
-
-QString message(const Bilingual& text)
-{
-    return inLanguage(language(), text);
-}
-
 QToolButton* speedButton(QWidget* parent, const char* name, const QRect& place)
 {
     auto* button = new QToolButton(parent);
@@ -87,11 +70,11 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QRect& place)
     return button;
 }
 
-std::optional<QString> chooseFolder(const Bilingual& dialogCaption, const QString& startFolder)
+std::optional<QString> chooseFolder(const QString& dialogCaption, const QString& startFolder)
 {
     FileRequest request;
     request.kind = FileDialogKind::Folder;
-    request.caption = message(dialogCaption);
+    request.caption = dialogCaption;
     request.folder = startFolder;
     return prompter().file(request);
 }
@@ -130,7 +113,24 @@ void showText(const QStringList& lines, const QString& imageFolder)
 
 }   // namespace
 
-TFormBatchDirectory::TFormBatchDirectory(QWidget* parent) : QDialog(parent)
+QString TFormBatchDirectory::language() const
+{
+    return state().Language;
+}
+
+// The dialog's own captions: English for "us", German otherwise.
+QString TFormBatchDirectory::caption(const Bilingual& text) const
+{
+    return language() == QLatin1String("us") ? text.us : text.de;
+}
+
+QString TFormBatchDirectory::message(const Bilingual& text) const
+{
+    return inLanguage(language(), text);
+}
+
+TFormBatchDirectory::TFormBatchDirectory(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormBatchDirectory"));
     setWindowTitle(QStringLiteral("Directorygrabber"));
@@ -215,7 +215,7 @@ void TFormBatchDirectory::SpeedButton1Click()
     if (running_)
         return;
     ListBoxImages->clear();
-    const std::optional<QString> chosen = chooseFolder(kImageFolderCaption, ImageFolder);
+    const std::optional<QString> chosen = chooseFolder(message(kImageFolderCaption), ImageFolder);
     if (!chosen || chosen->isEmpty())
         return;
     const QString folder = withSeparator(*chosen);
@@ -250,7 +250,7 @@ void TFormBatchDirectory::SpeedButton4Click()
 {
     if (!CheckBox1->isChecked() || running_)
         return;
-    if (const std::optional<QString> chosen = chooseFolder(kDestinationCaption, EditImagePfad->text());
+    if (const std::optional<QString> chosen = chooseFolder(message(kDestinationCaption), EditImagePfad->text());
         chosen && !chosen->isEmpty())
         EditImagePfad->setText(*chosen);
 }
@@ -262,7 +262,7 @@ void TFormBatchDirectory::SpeedButton3Click()
 
 void TFormBatchDirectory::SpeedButton2Click()
 {
-    if (ListBoxImages->count() == 0 || running_ || !Form1 || Form1->Busy == 1)
+    if (ListBoxImages->count() == 0 || running_ || state().Busy == 1)
         return;
     QStringList names;
     for (int i = 0; i < ListBoxImages->count(); ++i)
@@ -279,15 +279,14 @@ void TFormBatchDirectory::SpeedButton2Click()
     // no text file named after an image may land there.
     const QString textFolder = request.destinationFolder.isEmpty() ? ImageFolder : request.destinationFolder;
     if (request.onePerImage
-        && QFileInfo(textFolder).canonicalFilePath() == QFileInfo(Form1->ToolsFolder).canonicalFilePath()) {
+        && QFileInfo(textFolder).canonicalFilePath() == QFileInfo(state().ToolsFolder).canonicalFilePath()) {
         showMessage(kCaption, message(kNotIntoTools), PromptIcon::Warning);
         return;
     }
 
     direxport::BatchOutcome outcome;
-    {
-        // Busy shuts the other commands out; the tools folder is current for the image tool.
-        OperationFrame frame(*Form1);
+    // Busy shuts the other commands out; the tools folder is current for the image tool.
+    mainWindow().runInFrame([&] {
         running_ = true;
         SpeedButton3->setEnabled(true);
         SpeedButton2->setEnabled(false);
@@ -300,7 +299,7 @@ void TFormBatchDirectory::SpeedButton2Click()
         running_ = false;
         SpeedButton3->setEnabled(false);
         SpeedButton2->setEnabled(true);
-    }
+    });
 
     if (outcome.toolMissing) {
         ProgressBar1->setValue(0);

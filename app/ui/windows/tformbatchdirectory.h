@@ -3,6 +3,8 @@
 // into one text document (shown in the text window) or into one text file per
 // image. Each image is listed by the image tool straight from its file; the
 // panes and the loaded image are never touched.
+#include "ui/windows/windowcontext.h"
+#include "model/bilingual.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -14,10 +16,10 @@ class QRadioButton;
 class QToolButton;
 
 // Caption "Directorygrabber".
-class TFormBatchDirectory : public QDialog {
+class TFormBatchDirectory : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormBatchDirectory(QWidget* parent = nullptr);
+    explicit TFormBatchDirectory(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QToolButton* SpeedButton1 = nullptr;    // choose the image folder
     QLabel* LabelImageFolder = nullptr;     // the image folder chosen
@@ -50,6 +52,9 @@ protected:
     void reject() override;
 
 private:
+    QString language() const;
+    QString caption(const df::Bilingual& text) const;
+    QString message(const df::Bilingual& text) const;
     void showImageFolder();
     bool running_ = false;
 };

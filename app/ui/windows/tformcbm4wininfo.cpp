@@ -4,7 +4,6 @@
 #include "model/bilingual.h"
 #include "ui/support/centring.h"
 #include "ui/windows/forms.h"
-#include "ui/mainwindow/tform1.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -28,8 +27,8 @@ QPlainTextEdit* memo(const QString& name, QWidget* parent)
 
 } // namespace
 
-TFormcbm4winInfo::TFormcbm4winInfo(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TFormcbm4winInfo::TFormcbm4winInfo(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("Formcbm4winInfo"));
     setWindowTitle(QStringLiteral(" CBM4Win Info"));
@@ -70,17 +69,15 @@ void TFormcbm4winInfo::showInfo(const QStringList& check, const QStringList& cbm
 
 void TFormcbm4winInfo::showEvent(QShowEvent* event)
 {
-    centreOn(*this, Form1);
+    centreOn(*this, mainWindow().mainWidget());
     QDialog::showEvent(event);
     FormShow();
 }
 
 void TFormcbm4winInfo::FormShow()
 {
-    if (Form1) {
-        if (const auto text = pick(Form1->Language, kComponents))
-            StaticText1->setText(*text);
-    }
+    if (const auto text = pick(state().Language, kComponents))
+        StaticText1->setText(*text);
 }
 
 void TFormcbm4winInfo::Button1Click()

@@ -2,6 +2,7 @@
 // " CBM4Win Info": what "OpenCBM Info" of the settings window found out, the
 // installation check and the versions of cbmcopy, cbmformat and d64copy.
 
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 #include <QStringList>
 
@@ -9,10 +10,10 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class TFormcbm4winInfo : public QDialog {
+class TFormcbm4winInfo : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormcbm4winInfo(QWidget* parent = nullptr);
+    explicit TFormcbm4winInfo(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QLabel* StaticText1 = nullptr;       // "Components" / "Komponenten"
     QPlainTextEdit* Memo1 = nullptr;     // installation check

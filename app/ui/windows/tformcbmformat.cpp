@@ -2,8 +2,9 @@
 #include "ui/support/dialogkeys.h"
 
 #include "model/bilingual.h"
+#include "model/prompts.h"
 #include "operations/drive/formatjob.h"
-#include "ui/mainwindow/tform1.h"
+#include "ui/windows/mainwindowlink.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/namedialogs.h"
 
@@ -57,7 +58,8 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& text, const 
 
 }   // namespace
 
-TFormCBMFormat::TFormCBMFormat(QWidget* parent) : QDialog(parent)
+TFormCBMFormat::TFormCBMFormat(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormCBMFormat"));
     setWindowTitle(QStringLiteral(" Formatting"));
@@ -150,15 +152,15 @@ void TFormCBMFormat::showExtraOptions(bool shown)
     // Growing or shrinking keeps the window centred on the main window, not
     // its top edge where it was.
     if (isVisible())
-        names::centreOnMainWindow(this);
-    const QString& language = Form1 ? Form1->Language : QString();
+        names::centreOnMainWindow(this, mainWindow().mainWidget());
+    const QString& language = state().Language;
     ButtonMehrOptionen->setText(
         pick(language, shown ? kLessOptions : kMoreOptions).value_or(shown ? kLessOptions.de : kMoreOptions.de));
 }
 
 void TFormCBMFormat::FormShow()
 {
-    names::centreOnMainWindow(this);
+    names::centreOnMainWindow(this, mainWindow().mainWidget());
     const bool extras = CheckBoxLogFile->isChecked() || CheckBox1->isChecked() || CheckBox2->isChecked()
                         || CheckBox3->isChecked() || CheckBox4->isChecked();
     showExtraOptions(extras);
@@ -188,7 +190,7 @@ void TFormCBMFormat::FormShow()
         {CheckBoxLogFile, {QStringLiteral("Show log file"), QStringLiteral("Zeige Logdatei")}},
     };
     for (const auto& [control, text] : texts)
-        if (const auto chosen = pick(Form1->Language, text))
+        if (const auto chosen = pick(state().Language, text))
             setText(control, *chosen);
 }
 
@@ -238,7 +240,7 @@ void TFormCBMFormat::ButtonMehrOptionenClick()
 
 void TFormCBMFormat::StaticText6Click()
 {
-    showMessage(QStringLiteral("Diskferry"), inLanguage(Form1->Language, kNoBumpWarning), PromptIcon::None,
+    showMessage(QStringLiteral("Diskferry"), inLanguage(state().Language, kNoBumpWarning), PromptIcon::None,
                 PromptButtons::Ok);
 }
 
@@ -263,7 +265,6 @@ int TFormCBMFormat::tracks() const
 
 void TFormCBMFormat::Button1Click()
 {
-    Form1->Busy = 0;
     QDialog::reject();
 }
 
@@ -274,13 +275,9 @@ void TFormCBMFormat::reject()
 
 void TFormCBMFormat::Button2Click()
 {
-    TForm1& form = *Form1;
-    form.Pfadangabe2->setText(QStringLiteral("Formatiere Disk"));
-    form.setRightPaneTextVisible(false);
     // An emptied retry box formats without retries and shows what it means.
     if (AnzahlWiederhol->text().isEmpty())
         AnzahlWiederhol->setText(QStringLiteral("0"));
-    formatjob::startFormat(
-        {choices(), form.DriveNumber, ConsoleOptions{form.ConsoleShowMode, form.holdConsoleOpen()}, form.ScriptPath});
+    // The caller starts the format with choices().
     accept();
 }

@@ -2,6 +2,7 @@
 // The format dialog: disk name and ID, 35 or 40 tracks, the formatter's
 // extra options and retry count. Its OK writes and starts the format script;
 // the main window's CBMFormatClick waits for it.
+#include "ui/windows/windowcontext.h"
 #include "tools/opencbm/formatting.h"
 
 #include <QDialog>
@@ -14,10 +15,10 @@ class QSpinBox;
 class QToolButton;
 
 // Caption " Formatting".
-class TFormCBMFormat : public QDialog {
+class TFormCBMFormat : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormCBMFormat(QWidget* parent = nullptr);
+    explicit TFormCBMFormat(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QLabel* Image1 = nullptr;
     QLabel* StaticText3 = nullptr;   // warning, first line

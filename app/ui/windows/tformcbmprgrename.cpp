@@ -1,20 +1,18 @@
 #include "ui/windows/tformcbmprgrename.h"
 
 #include "operations/files/direntryjobs.h"
-#include "ui/mainwindow/tform1.h"
-#include "ui/windows/forms.h"
 
-TFormCBMPRGRename::TFormCBMPRGRename(QWidget* parent)
-    : RenameDialog(QStringLiteral("FormCBMPRGRename"), parent)
+TFormCBMPRGRename::TFormCBMPRGRename(const df::WindowContext& context, QWidget* parent)
+    : RenameDialog(QStringLiteral("FormCBMPRGRename"), context, parent)
 {
 }
 
-const QListWidget* TFormCBMPRGRename::pane() const
+df::PaneSide TFormCBMPRGRename::pane() const
 {
-    return Form1->ListBox2;
+    return df::PaneSide::Right;
 }
 
 QString TFormCBMPRGRename::refusal(const QString& name) const
 {
-    return df::direntries::floppyNameRefusal(name, {}, Form1->Language);
+    return df::direntries::floppyNameRefusal(name, {}, state().Language);
 }

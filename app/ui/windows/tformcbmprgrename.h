@@ -8,9 +8,9 @@
 class TFormCBMPRGRename : public RenameDialog {
     Q_OBJECT
 public:
-    explicit TFormCBMPRGRename(QWidget* parent = nullptr);
+    explicit TFormCBMPRGRename(const df::WindowContext& context, QWidget* parent = nullptr);
 
 protected:
-    const QListWidget* pane() const override;
+    df::PaneSide pane() const override;
     QString refusal(const QString& name) const override;
 };

@@ -1,14 +1,12 @@
 #include "ui/windows/tformd64prgrename.h"
 
-#include "ui/mainwindow/tform1.h"
-#include "ui/windows/forms.h"
 
-TFormD64PRGRename::TFormD64PRGRename(QWidget* parent)
-    : RenameDialog(QStringLiteral("FormD64PRGRename"), parent)
+TFormD64PRGRename::TFormD64PRGRename(const df::WindowContext& context, QWidget* parent)
+    : RenameDialog(QStringLiteral("FormD64PRGRename"), context, parent)
 {
 }
 
-const QListWidget* TFormD64PRGRename::pane() const
+df::PaneSide TFormD64PRGRename::pane() const
 {
-    return Form1->ListBox1;
+    return df::PaneSide::Left;
 }

@@ -7,8 +7,8 @@
 class TFormD64PRGRename : public RenameDialog {
     Q_OBJECT
 public:
-    explicit TFormD64PRGRename(QWidget* parent = nullptr);
+    explicit TFormD64PRGRename(const df::WindowContext& context, QWidget* parent = nullptr);
 
 protected:
-    const QListWidget* pane() const override;
+    df::PaneSide pane() const override;
 };

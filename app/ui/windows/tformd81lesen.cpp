@@ -5,9 +5,7 @@
 #include "model/flagstrings.h"
 #include "operations/files/newimage.h"
 #include "operations/pcfloppy/pcfloppyjob.h"
-#include "runner/operationframe.h"
-#include "ui/mainwindow/busyoverlay.h"
-#include "ui/mainwindow/tform1.h"
+#include "ui/windows/mainwindowlink.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/namedialogs.h"
 #include "ui/windows/pcfloppydialogs.h"
@@ -30,8 +28,8 @@ const QString kToolOptions = QStringLiteral("floptrack ");
 
 } // namespace
 
-TFormD81Lesen::TFormD81Lesen(QWidget* parent)
-    : QDialog(parent)
+TFormD81Lesen::TFormD81Lesen(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormD81Lesen"));
     setWindowTitle(QStringLiteral(" Read D81 image from PC-FDD"));
@@ -62,8 +60,8 @@ void TFormD81Lesen::showEvent(QShowEvent* event)
 
 void TFormD81Lesen::FormShow()
 {
-    names::centreOnMainWindow(this);
-    const QString& language = Form1->Language;
+    names::centreOnMainWindow(this, mainWindow().mainWidget());
+    const QString& language = state().Language;
     StaticText3->setText(pick(language, kInsertDisk).value_or(StaticText3->text()));
     StaticText4->setText(pick(language, kClickOk).value_or(StaticText4->text()));
     pcfloppydialog::setDriveTexts(controls_, language);
@@ -77,36 +75,31 @@ void TFormD81Lesen::Button2Click()
 
 void TFormD81Lesen::Button1Click()
 {
-    TForm1& form = *Form1;
+    MainState& form = state();
     if (form.Busy == 1)
         return;
-    if (!pcfloppydialog::driverReady())
+    if (!pcfloppydialog::driverReady(form))
         return;   // the dialog stays open for another try
 
+    hide();
+    const pcfloppy::ReadRequest request{
+        form.ToolsFolder,
+        pcfloppydialog::chosenDrive(controls_),
+        ConsoleOptions{form.ConsoleShowMode, mainWindow().holdConsoleOpen()}};
     pcfloppy::Outcome outcome;
-    {
-        OperationFrame frame(form);
-        hide();
-        BusyOverlay overlay(form);
-        overlay.begin(inLanguage(form.Language, kCreating), kToolOptions);
-        const pcfloppy::ReadRequest request{
-            form.ToolsFolder,
-            pcfloppydialog::chosenDrive(controls_),
-            ConsoleOptions{form.ConsoleShowMode, form.holdConsoleOpen()}};
-        outcome = pcfloppy::readDisk(request, form.Language, overlay);
-        overlay.end();
-    }
+    mainWindow().runWithOverlay(inLanguage(form.Language, kCreating), kToolOptions, [&](ProgressView& view) {
+        outcome = pcfloppy::readDisk(request, form.Language, view);
+    });
     pcfloppy::reportRead(outcome);
 
     // A failed read leaves the loaded image as it was.
     if (outcome.result == pcfloppy::Result::Succeeded) {
         form.ImageModified = kJa;
         form.ImagePath = newimage::pseudoPath(QStringLiteral("d81"));
-        form.Pfadangabe->setText(form.ImagePath);
         form.ImageFileName = newimage::unnamedFileName(form.Language);
         form.LoadGivenImage = kJa;
         form.ImageType = QStringLiteral("d81");
-        form.D64DIRClick();
+        mainWindow().listNewImage(true);
     }
     form.DialogCancelled = 0;
     done(outcome.result == pcfloppy::Result::Succeeded ? Accepted : Rejected);

@@ -1,6 +1,7 @@
 #pragma once
 // The read dialog of the PC floppy drive: the drive to read (A: or B:); OK
 // reads the disk into a new unsaved D81 image in the left pane.
+#include "ui/windows/windowcontext.h"
 #include "ui/windows/pcfloppydialogs.h"
 
 #include <QDialog>
@@ -12,10 +13,10 @@ class QRadioButton;
 class QToolButton;
 
 // Caption " Read D81 image from PC-FDD".
-class TFormD81Lesen : public QDialog {
+class TFormD81Lesen : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormD81Lesen(QWidget* parent = nullptr);
+    explicit TFormD81Lesen(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QLabel* Image1 = nullptr;           // the picture
     QLabel* StaticText3 = nullptr;      // "Please insert disk"

@@ -2,7 +2,6 @@
 #include "ui/support/dialogkeys.h"
 
 #include "model/cbmnames.h"
-#include "ui/mainwindow/tform1.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/namedialogs.h"
 
@@ -20,8 +19,8 @@ constexpr int kIdFieldLength = 5;   // ID, blank, DOS type
 
 } // namespace
 
-TFormDiskName::TFormDiskName(QWidget* parent)
-    : QDialog(parent)
+TFormDiskName::TFormDiskName(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormDiskName"));
     setWindowTitle(QStringLiteral(" Change disk name and ID"));
@@ -75,8 +74,8 @@ QString TFormDiskName::idFieldOfLine(const QString& diskNameLine)
 
 void TFormDiskName::FormShow()
 {
-    df::names::centreOnMainWindow(this);
-    const QString line = Form1->DiskName->text();
+    df::names::centreOnMainWindow(this, mainWindow().mainWidget());
+    const QString line = mainWindow().diskNameLine();
     Edit1->setText(nameOfLine(line));
     Edit2->setText(idFieldOfLine(line));
 }
@@ -88,7 +87,7 @@ void TFormDiskName::Button1Click()
 
 void TFormDiskName::Button2Click()
 {
-    if (!df::names::confirmName(Edit1->text(), nullptr, Form1->Language))
+    if (!df::names::confirmName(Edit1->text(), nullptr, state().Language))
         return;
     done(Accepted);
 }

@@ -3,6 +3,7 @@
 // values of the left disk-name line; OK passes any name that is not empty
 // (the ID may be empty). The caller reads the fields after an accepted close.
 
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 
 class QGroupBox;
@@ -11,10 +12,10 @@ class QLineEdit;
 class QToolButton;
 
 // Caption " Change disk name and ID"; its texts are German in both languages.
-class TFormDiskName : public QDialog {
+class TFormDiskName : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormDiskName(QWidget* parent = nullptr);
+    explicit TFormDiskName(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1 = nullptr;
     QLabel* StaticText1 = nullptr;    // "Diskname"

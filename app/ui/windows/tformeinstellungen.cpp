@@ -7,12 +7,13 @@
 #include "tools/handover/editorchoice.h"
 #include "runner/workfiles.h"
 
-#include "ui/windows/allforms.h"
+#include "ui/windows/mainwindowlink.h"
+#include "ui/windows/forms.h"
+#include "ui/windows/windowheaders.h"
 #include "model/bilingual.h"
 #include "ui/support/centring.h"
 #include "model/colourtext.h"
 #include "model/flagstrings.h"
-#include "ui/mainwindow/listcolours.h"
 #include "model/prompts.h"
 #include "runner/scriptrunner.h"
 #include "model/settingsfile.h"
@@ -74,11 +75,6 @@ const Bilingual kLinuxInfoTip{QStringLiteral("Shows the configured plugin and th
                               QStringLiteral("Zeigt das eingerichtete Plugin und das gefundene Kabel und "
                                              "die Laufwerke.")};
 
-QString inLanguage(const Bilingual& text)
-{
-    return pick(Form1->Language, text).value_or(text.us);
-}
-
 // ---------------------------------------------------------- option radios
 
 struct OptionRadio {
@@ -97,11 +93,10 @@ const std::array<OptionRadio, 6> kOptionRadios{{
     {&TFormEinstellungen::RadioButtonParallel, &MainState::TransferMode, "--transfer=parallel"},
 }};
 
-void storeOption(std::size_t index)
+void storeOption(MainState& state, std::size_t index)
 {
     const OptionRadio& option = kOptionRadios[index];
-    if (Form1)
-        Form1->*option.field = QLatin1String(option.value);
+    state.*option.field = QLatin1String(option.value);
 }
 
 // ------------------------------------------------------------ path buttons
@@ -169,10 +164,11 @@ struct ControlSource {
 // The controls by their windows' members. A captureless lambda per row keeps
 // the table one line a setting.
 #define DF_CONTROL(window, member) [](const TFormEinstellungen&) -> QObject* { return window ? window->member : nullptr; }
+#define DF_MAIN_CONTROL(which) [](const TFormEinstellungen& settings) { return settings.mainWindow().control(which); }
 #define DF_OWN_CONTROL(member) [](const TFormEinstellungen& settings) -> QObject* { return settings.member; }
 const std::array<ControlSource, 17> kControlSources{{
-    {DF_CONTROL(Form1, CheckBoxSpeedSelector), &StoredSettings::SpeedSelectorOpen, kTrueFalse},
-    {DF_CONTROL(Form1, findItem(QStringLiteral("MauscursoralsHand1"))), &StoredSettings::HandCursor, kTrueFalse},
+    {DF_MAIN_CONTROL(MainControl::SpeedSelectorBox), &StoredSettings::SpeedSelectorOpen, kTrueFalse},
+    {DF_MAIN_CONTROL(MainControl::HandCursorItem), &StoredSettings::HandCursor, kTrueFalse},
     {DF_OWN_CONTROL(RadioButtonInitialFolder), &StoredSettings::UseInitialFolder, kTrueFalse},
     {DF_CONTROL(FormWarnung, CheckBoxFormatieren), &StoredSettings::FormatBeforeWrite, kTrueFalse},
     {DF_CONTROL(FormWarnung, CheckBoxLogFile), &StoredSettings::ShowWriteLog, kTrueFalse},
@@ -190,6 +186,7 @@ const std::array<ControlSource, 17> kControlSources{{
     {DF_CONTROL(FormBASICEditor, CheckBoxSyntax), &StoredSettings::BasicSyntaxHighlight, kTrueFalse},
 }};
 #undef DF_OWN_CONTROL
+#undef DF_MAIN_CONTROL
 #undef DF_CONTROL
 
 std::optional<bool> checkedState(QObject* control)
@@ -252,10 +249,10 @@ Control* named(Control* control, const QString& name)
 }
 
 // The OpenCBM scripts: the tools folder is current, the flag file ends the wait.
-void runFlagScript(const QStringList& commands, Window window, bool pause)
+void runFlagScript(MainState& state, const QStringList& commands, Window window, bool pause)
 {
-    Form1->SavedFolder = currentFolder();
-    setCurrentFolder(Form1->ToolsFolder);
+    state.SavedFolder = currentFolder();
+    setCurrentFolder(state.ToolsFolder);
     deleteFile(kFlagFile);
     Script script(commands);
     script.complete(Completion::Flag);
@@ -273,8 +270,9 @@ const int kRetryMs = 5;
 
 // ===================================================================== window
 
-TFormEinstellungen::TFormEinstellungen(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TFormEinstellungen::TFormEinstellungen(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormEinstellungen"));
     setWindowTitle(QStringLiteral(" Settings"));
@@ -308,13 +306,11 @@ TFormEinstellungen::TFormEinstellungen(QWidget* parent)
     // options kept in this window's controls count from the start, not only
     // once it has been opened: OK at close writes them from here, and the
     // image loader reads RadioButtonLastFolder.
-    if (Form1) {
-        if (isTrue(Form1->UseInitialFolder))
-            RadioButtonInitialFolder->setChecked(true);
-        if (isTrue(Form1->OnlyOpenCbm))
-            CheckBoxOnlyCBM4Win->setChecked(true);
-        EditTextEditor->setText(Form1->TextEditorPath);
-    }
+    if (isTrue(state().UseInitialFolder))
+        RadioButtonInitialFolder->setChecked(true);
+    if (isTrue(state().OnlyOpenCbm))
+        CheckBoxOnlyCBM4Win->setChecked(true);
+    EditTextEditor->setText(state().TextEditorPath);
     RadioButtonInitialFolderClick();
 }
 
@@ -444,9 +440,9 @@ void TFormEinstellungen::buildTransfer()
 
     // Each radio button stores its value when it becomes checked.
     for (std::size_t i = 0; i < kOptionRadios.size(); ++i) {
-        connect(this->*kOptionRadios[i].button, &QRadioButton::toggled, this, [i](bool checked) {
+        connect(this->*kOptionRadios[i].button, &QRadioButton::toggled, this, [this, i](bool checked) {
             if (checked)
-                storeOption(i);
+                storeOption(state(), i);
         });
     }
 }
@@ -553,11 +549,11 @@ void TFormEinstellungen::buildAppearance()
 
 void TFormEinstellungen::showEvent(QShowEvent* event)
 {
-    centreOn(*this, Form1);
+    centreOn(*this, mainWindow().mainWidget());
     QDialog::showEvent(event);
     FormShow();
     const drivetools::ToolChoice tools =
-        drivetools::readToolChoice(Form1->ToolsFolder).value_or(drivetools::ToolChoice{});
+        drivetools::readToolChoice(state().ToolsFolder).value_or(drivetools::ToolChoice{});
     (tools.installed ? RadioButtonInstalledTools : RadioButtonVirtualDrive)->setChecked(true);
     EditDriveToolsFolder->setText(tools.folder);
     showInstallationButtons(tools.installed);
@@ -567,7 +563,7 @@ void TFormEinstellungen::showInstallationButtons(bool installedTools)
 {
     // Linux has no driver installer: the cable is set up outside the program,
     // and Info shows what is set up.
-    const QString reason = installedTools ? inLanguage(kNoInstallerOnLinux) : QString();
+    const QString reason = installedTools ? inLanguage(state().Language, kNoInstallerOnLinux) : QString();
     for (QToolButton* button : {ButtonCBMInst, ButtonCBMDeInst}) {
         button->setEnabled(!installedTools);
         button->setToolTip(reason);
@@ -575,7 +571,7 @@ void TFormEinstellungen::showInstallationButtons(bool installedTools)
     for (QWidget* control : std::initializer_list<QWidget*>{LPT1, LPT2, CheckBox1})
         control->setEnabled(!installedTools);
     Button2->setEnabled(true);
-    Button2->setToolTip(installedTools ? inLanguage(kLinuxInfoTip) : QString());
+    Button2->setToolTip(installedTools ? inLanguage(state().Language, kLinuxInfoTip) : QString());
 }
 
 void TFormEinstellungen::changeEvent(QEvent* event)
@@ -589,28 +585,28 @@ void TFormEinstellungen::changeEvent(QEvent* event)
 
 void TFormEinstellungen::CheckBoxLaufwerkserkennungClick()
 {
-    EditVice->setText(Form1->ViceFolder);
-    EditAlternativ->setText(Form1->AltEmulatorPath);
-    EditDirMasterPfad->setText(Form1->DirMasterPath);
-    EditHexEditor->setText(Form1->HexEditorPath);
-    EditInitialFolder->setText(Form1->InitialImageFolder);
-    if (isTrue(Form1->UseInitialFolder))
+    EditVice->setText(state().ViceFolder);
+    EditAlternativ->setText(state().AltEmulatorPath);
+    EditDirMasterPfad->setText(state().DirMasterPath);
+    EditHexEditor->setText(state().HexEditorPath);
+    EditInitialFolder->setText(state().InitialImageFolder);
+    if (isTrue(state().UseInitialFolder))
         RadioButtonInitialFolder->setChecked(true);
-    VersionsPruefung->setChecked(isTrue(Form1->CheckOpenCbmAtStart));
+    VersionsPruefung->setChecked(isTrue(state().CheckOpenCbmAtStart));
 
     if (!CheckBoxLaufwerkserkennung->isChecked()) {
-        Form1->DriveDetection = QStringLiteral("manu");
+        state().DriveDetection = QStringLiteral("manu");
         ComboBoxLaufwerkTyp->setEnabled(true);
         ComboBoxLaufwerkNr->setEnabled(true);
         return;
     }
-    Form1->DriveDetection = QStringLiteral("auto");
-    Form1->item(QStringLiteral("CBMStatusButton"))->trigger();
-    showInCombo(ComboBoxLaufwerkTyp, Form1->DriveType);
-    showInCombo(ComboBoxLaufwerkNr, Form1->DriveNumber);
+    state().DriveDetection = QStringLiteral("auto");
+    mainWindow().refreshDriveStatus();
+    showInCombo(ComboBoxLaufwerkTyp, state().DriveType);
+    showInCombo(ComboBoxLaufwerkNr, state().DriveNumber);
     ComboBoxLaufwerkTyp->setEnabled(false);
     ComboBoxLaufwerkNr->setEnabled(false);
-    Form1->GroupBox2->setTitle(' ' + Form1->DriveType + QStringLiteral(" Device ") + Form1->DriveNumber + ' ');
+    mainWindow().showDriveTitle();
 }
 
 df::ManualDrive TFormEinstellungen::manualDrive() const
@@ -631,27 +627,27 @@ void TFormEinstellungen::setParallelUsable(bool usable) { RadioButtonParallel->s
 void TFormEinstellungen::FormShow()
 {
     for (QToolButton* clear : {ClearDirMaster, ClearHexEditor, ClearTextEditor})
-        clear->setToolTip(inLanguage(Form1->Language, kClearPath));
+        clear->setToolTip(inLanguage(state().Language, kClearPath));
     // A value that no radio button stands for checks none of them.
     for (const OptionRadio& option : kOptionRadios) {
-        if (Form1->*option.field == QLatin1String(option.value))
+        if (state().*option.field == QLatin1String(option.value))
             (this->*option.button)->setChecked(true);
     }
     // Out-of-range durations move to the nearest end and are stored back,
     // even when the track bar already stood there.
     {
         const QSignalBlocker quiet(TrackBar1);
-        TrackBar1->setValue(Form1->SerialD64Seconds);
+        TrackBar1->setValue(state().SerialD64Seconds);
     }
     TrackBar1Change();
 }
 
-void TFormEinstellungen::RadioButtonNormalClick() { storeOption(kNoWarp); }
-void TFormEinstellungen::RadioButtonWarpClick() { storeOption(kWarp); }
-void TFormEinstellungen::RadioButtonOriginalClick() { storeOption(kOriginal); }
-void TFormEinstellungen::RadioButtonSerial1Click() { storeOption(kSerial1); }
-void TFormEinstellungen::RadioButtonSerial2Click() { storeOption(kSerial2); }
-void TFormEinstellungen::RadioButtonParallelClick() { storeOption(kParallel); }
+void TFormEinstellungen::RadioButtonNormalClick() { storeOption(state(), kNoWarp); }
+void TFormEinstellungen::RadioButtonWarpClick() { storeOption(state(), kWarp); }
+void TFormEinstellungen::RadioButtonOriginalClick() { storeOption(state(), kOriginal); }
+void TFormEinstellungen::RadioButtonSerial1Click() { storeOption(state(), kSerial1); }
+void TFormEinstellungen::RadioButtonSerial2Click() { storeOption(state(), kSerial2); }
+void TFormEinstellungen::RadioButtonParallelClick() { storeOption(state(), kParallel); }
 
 void TFormEinstellungen::choosePath(int index)
 {
@@ -663,26 +659,26 @@ void TFormEinstellungen::choosePath(int index)
     request.executablesOnly = true;
     const std::optional<QString> chosen = prompter().file(request);
     if (chosen) {
-        QString& field = Form1->*button.field;
+        QString& field = state().*button.field;
         field = QDir::toNativeSeparators(button.storesFolder ? QFileInfo(*chosen).absolutePath() : *chosen);
         if (button.field == &MainState::ViceFolder)
-            deriveEmulatorPaths(*Form1);
+            deriveEmulatorPaths(state());
         if (const std::optional<handover::Editor> editor = emptiableEditor(index))
-            handover::setUserEmptied(Form1->ToolsFolder, *editor, false);
+            handover::setUserEmptied(state().ToolsFolder, *editor, false);
     } else if (!button.refreshOnCancel) {
         return;
     }
-    edit->setText(Form1->*button.field);
+    edit->setText(state().*button.field);
 }
 
 void TFormEinstellungen::clearPath(int index)
 {
     const PathButton& button = kPathButtons[std::size_t(index)];
-    (Form1->*button.field).clear();
+    (state().*button.field).clear();
     (this->*button.edit)->clear();
     // Remembered, so that the next start proposes no editor in its place.
     if (const std::optional<handover::Editor> editor = emptiableEditor(index))
-        handover::setUserEmptied(Form1->ToolsFolder, *editor, true);
+        handover::setUserEmptied(state().ToolsFolder, *editor, true);
 }
 
 void TFormEinstellungen::ButtonViceClick() { choosePath(kVice); }
@@ -695,11 +691,11 @@ void TFormEinstellungen::Button3Click()
 {
     FileRequest request;
     request.kind = FileDialogKind::Folder;
-    request.caption = inLanguage(kFolderDialogTitle);
-    request.folder = Form1->InitialImageFolder;
+    request.caption = inLanguage(state().Language, kFolderDialogTitle);
+    request.folder = state().InitialImageFolder;
     if (const std::optional<QString> folder = prompter().file(request)) {
-        Form1->InitialImageFolder = QDir::toNativeSeparators(*folder);
-        EditInitialFolder->setText(Form1->InitialImageFolder);
+        state().InitialImageFolder = QDir::toNativeSeparators(*folder);
+        EditInitialFolder->setText(state().InitialImageFolder);
     }
 }
 
@@ -710,38 +706,38 @@ void TFormEinstellungen::RadioButtonInitialFolderClick()
 
 void TFormEinstellungen::VersionsPruefungClick()
 {
-    Form1->CheckOpenCbmAtStart = trueFalse(VersionsPruefung->isChecked());
+    state().CheckOpenCbmAtStart = trueFalse(VersionsPruefung->isChecked());
 }
 
 void TFormEinstellungen::TrackBar1Change()
 {
-    Form1->SerialD64Seconds = TrackBar1->value();
+    state().SerialD64Seconds = TrackBar1->value();
     StaticText7->setText(secondsText(TrackBar1->value()));
 }
 
 void TFormEinstellungen::BtnFontColorClick()
 {
-    const QColor current = colourFromText(Form1->FontColour).value_or(QColor());
+    const QColor current = colourFromText(state().FontColour).value_or(QColor());
     if (const std::optional<QColor> colour = prompter().colour(current, QString())) {
-        setPaneTextColour(*Form1, *colour);
-        Form1->FontColour = colourText(*colour);
+        mainWindow().setPaneTextColour(*colour);
+        state().FontColour = colourText(*colour);
     }
 }
 
 void TFormEinstellungen::BtnBackColorClick()
 {
-    const QColor current = colourFromText(Form1->BackColour).value_or(QColor());
+    const QColor current = colourFromText(state().BackColour).value_or(QColor());
     if (const std::optional<QColor> colour = prompter().colour(current, QString())) {
-        setPaneBackColour(*Form1, *colour);
-        Form1->BackColour = colourText(*colour);
+        mainWindow().setPaneBackColour(*colour);
+        state().BackColour = colourText(*colour);
     }
 }
 
 void TFormEinstellungen::SpeedButton3Click()
 {
-    Form1->FontColour = kDefaultFontColour;
-    Form1->BackColour = kDefaultBackColour;
-    Form1->applyColours();
+    state().FontColour = kDefaultFontColour;
+    state().BackColour = kDefaultBackColour;
+    mainWindow().applyColours();
 }
 
 void TFormEinstellungen::ButtonCBMInstClick()
@@ -749,28 +745,28 @@ void TFormEinstellungen::ButtonCBMInstClick()
     const QString port = LPT2->isChecked() ? QStringLiteral("2") : QStringLiteral("1");
     const bool shown = CheckBox1->isChecked();
     // "pause" would leave a hidden console waiting for a key nobody can press.
-    runFlagScript({opencbm::install(port)}, shown ? Window::Shown : Window::Hidden, shown);
+    runFlagScript(state(), {opencbm::install(port)}, shown ? Window::Shown : Window::Hidden, shown);
 
-    showMessage(QStringLiteral("Note!"), inLanguage(kInstalledNote));
+    showMessage(QStringLiteral("Note!"), inLanguage(state().Language, kInstalledNote));
     deleteRetrying(kFlagFile, kRetryMs);
     deleteRetrying(kScriptName, kRetryMs);
-    Form1->RestartRequired = 1;
-    setCurrentFolder(Form1->SavedFolder);
+    state().RestartRequired = 1;
+    setCurrentFolder(state().SavedFolder);
 }
 
 void TFormEinstellungen::ButtonCBMDeInstClick()
 {
     const bool shown = CheckBox1->isChecked();
-    runFlagScript({opencbm::uninstall()}, shown ? Window::Shown : Window::Hidden, shown);
+    runFlagScript(state(), {opencbm::uninstall()}, shown ? Window::Shown : Window::Hidden, shown);
 
-    showMessage(QStringLiteral("Note!"), inLanguage(kRemovedNote));
+    showMessage(QStringLiteral("Note!"), inLanguage(state().Language, kRemovedNote));
     // Without the driver nothing may run any more; Exit still closes.
-    Form1->Busy = 1;
-    Form1->RestartRequired = 1;
+    mainWindow().driverRemoved();
+    state().RestartRequired = 1;
     runnerSleep(500);
     deleteFile(kFlagFile);
     deleteFile(kScriptName);
-    setCurrentFolder(Form1->SavedFolder);
+    setCurrentFolder(state().SavedFolder);
 }
 
 void TFormEinstellungen::Button2Click()
@@ -779,7 +775,7 @@ void TFormEinstellungen::Button2Click()
         showLinuxSetup();
         return;
     }
-    runFlagScript({df::redirected(opencbm::version(QStringLiteral("cbmcopy")), QStringLiteral("aus1.txt")),
+    runFlagScript(state(), {df::redirected(opencbm::version(QStringLiteral("cbmcopy")), QStringLiteral("aus1.txt")),
                    df::redirected(opencbm::version(QStringLiteral("cbmformat")), QStringLiteral("aus2.txt")),
                    df::redirected(opencbm::version(QStringLiteral("d64copy")), QStringLiteral("aus3.txt")),
                    df::redirected(opencbm::checkInstallation(), QStringLiteral("aus5.txt"))},
@@ -795,14 +791,14 @@ void TFormEinstellungen::Button2Click()
     deleteRetrying(kFlagFile, kRetryMs);
     for (const char* name : {"aus1.txt", "aus2.txt", "aus3.txt", "aus4.txt", "aus5.txt"})
         deleteRetrying(QLatin1String(name), kRetryMs);
-    setCurrentFolder(Form1->SavedFolder);
+    setCurrentFolder(state().SavedFolder);
 }
 
 void TFormEinstellungen::showLinuxSetup()
 {
     // The tools' versions as on Windows; in place of the driver check the
     // plugin the OpenCBM configuration names and what opening the cable finds.
-    runFlagScript({df::redirected(opencbm::version(QStringLiteral("cbmcopy")), QStringLiteral("aus1.txt")),
+    runFlagScript(state(), {df::redirected(opencbm::version(QStringLiteral("cbmcopy")), QStringLiteral("aus1.txt")),
                    df::redirected(opencbm::version(QStringLiteral("cbmformat")), QStringLiteral("aus2.txt")),
                    df::redirected(opencbm::version(QStringLiteral("d64copy")), QStringLiteral("aus3.txt")),
                    df::redirected(opencbm::busCheck(), QStringLiteral("aus5.txt")) + QStringLiteral(" 2> aus4.txt")},
@@ -814,7 +810,7 @@ void TFormEinstellungen::showLinuxSetup()
     if (QFile conf(file); conf.open(QIODevice::ReadOnly))
         configuration = QString::fromLocal8Bit(conf.readAll());
     Formcbm4winInfo->showInfo(
-        opencbm::linuxSetupReport(file, configuration, lines("aus5.txt"), lines("aus4.txt"), Form1->Language),
+        opencbm::linuxSetupReport(file, configuration, lines("aus5.txt"), lines("aus4.txt"), state().Language),
         lines("aus1.txt"), lines("aus2.txt"), lines("aus3.txt"));
 
     runnerProcessMessages();
@@ -822,12 +818,12 @@ void TFormEinstellungen::showLinuxSetup()
     deleteRetrying(kFlagFile, kRetryMs);
     for (const char* name : {"aus1.txt", "aus2.txt", "aus3.txt", "aus4.txt", "aus5.txt"})
         deleteRetrying(QLatin1String(name), kRetryMs);
-    setCurrentFolder(Form1->SavedFolder);
+    setCurrentFolder(state().SavedFolder);
 }
 
 StoredSettings TFormEinstellungen::settingsToWrite() const
 {
-    StoredSettings values = storedSettingsOf(*Form1);
+    StoredSettings values = storedSettingsOf(state());
     for (const ControlSource& source : kControlSources) {
         if (const std::optional<QString> value = valueOf(source, *this))
             values.*source.value = *value;
@@ -837,14 +833,14 @@ StoredSettings TFormEinstellungen::settingsToWrite() const
 
 void TFormEinstellungen::Button1Click()
 {
-    Form1->SavedFolder = currentFolder();
-    setCurrentFolder(Form1->ToolsFolder);
+    state().SavedFolder = currentFolder();
+    setCurrentFolder(state().ToolsFolder);
     deleteFile(kFlagFile);
     QString error;
     if (!writeSettingsFile(kSettingsFileName, settingsToWrite(), &error))
         showMessage(QStringLiteral("Error!"), error, PromptIcon::Error);
     applyDriveToolsChoice();
-    setCurrentFolder(Form1->SavedFolder);
+    setCurrentFolder(state().SavedFolder);
     close();
 }
 
@@ -853,10 +849,10 @@ void TFormEinstellungen::applyDriveToolsChoice()
     drivetools::ToolChoice tools;
     tools.installed = RadioButtonInstalledTools->isChecked();
     tools.folder = EditDriveToolsFolder->text().trimmed();
-    const std::optional<drivetools::ToolChoice> stored = drivetools::readToolChoice(Form1->ToolsFolder);
+    const std::optional<drivetools::ToolChoice> stored = drivetools::readToolChoice(state().ToolsFolder);
     // Nothing is written while the choice stays the first start's default.
     if (stored || tools.installed || !tools.folder.isEmpty())
-        drivetools::writeToolChoice(Form1->ToolsFolder, tools);
-    Form1->useDriveTools(tools);
+        drivetools::writeToolChoice(state().ToolsFolder, tools);
+    mainWindow().useDriveTools(tools);
     showInstallationButtons(tools.installed);
 }

@@ -9,6 +9,7 @@
 // their design names (the image loader: RadioButtonLastFolder; the hand-overs:
 // ButtonViceClick ...); drive detection goes through the typed calls below.
 
+#include "ui/windows/windowcontext.h"
 #include "tools/opencbm/drivedetection.h"
 
 #include <QDialog>
@@ -27,10 +28,10 @@ namespace df {
 struct StoredSettings;
 }
 
-class TFormEinstellungen : public QDialog {
+class TFormEinstellungen : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormEinstellungen(QWidget* parent = nullptr);
+    explicit TFormEinstellungen(const df::WindowContext& context, QWidget* parent = nullptr);
 
     // " Paths of  external tools/aplicationen "
     QGroupBox* GroupBox5 = nullptr;

@@ -5,7 +5,6 @@
 #include "ui/windows/forms.h"
 #include "ui/support/helpfiles.h"
 #include "model/prompts.h"
-#include "ui/mainwindow/tform1.h"
 #include "model/texts.h"
 
 #include <QFile>
@@ -26,8 +25,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 
 } // namespace
 
-TFormHilfe::TFormHilfe(QWidget* parent)
-    : QDialog(parent)
+TFormHilfe::TFormHilfe(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormHilfe"));
     setWindowTitle(QStringLiteral("Help"));
@@ -58,8 +57,7 @@ TFormHilfe::TFormHilfe(QWidget* parent)
     df::setDialogKeys(*this, Button1, Button1);
 
     // The help file is read once, when the windows are made at start.
-    if (Form1)
-        FormCreate(Form1->ToolsFolder);
+    FormCreate(state().ToolsFolder);
 }
 
 void TFormHilfe::FormCreate(const QString& toolsFolder)
@@ -73,7 +71,7 @@ void TFormHilfe::FormCreate(const QString& toolsFolder)
         return;
     helpHtml_ = QString::fromUtf8(file.readAll());
     HtmlViewer->document()->setBaseUrl(QUrl::fromLocalFile(path));
-    showHelpIn(Form1 ? Form1->Language : QString());
+    showHelpIn(state().Language);
 }
 
 // The help holds both languages; the window shows the one of the moment.
@@ -105,7 +103,7 @@ void TFormHilfe::openCablePlan(const QString& relativePath)
     if (exists && df::openDocument(path))
         return;
     // Say why: the file is missing, or nothing on this computer shows it.
-    const QString language = Form1 ? Form1->Language : QString();
+    const QString language = state().Language;
     const char* const id = exists ? "TFormHilfe.msg.NoViewer" : "TFormHilfe.msg.DocumentMissing";
     const QString text = df::text(language, id).value_or(df::text(QStringLiteral("us"), id).value());
     const QString shown = exists ? text.arg(path).arg(QFileInfo(path).suffix().toUpper()) : text.arg(path);
@@ -114,7 +112,7 @@ void TFormHilfe::openCablePlan(const QString& relativePath)
 
 void TFormHilfe::showEvent(QShowEvent* event)
 {
-    showHelpIn(Form1 ? Form1->Language : QString());
-    df::centreOn(*this, Form1);
+    showHelpIn(state().Language);
+    df::centreOn(*this, mainWindow().mainWidget());
     QDialog::showEvent(event);
 }

@@ -1,16 +1,17 @@
 #pragma once
 // The help window: the help file in a text browser, and the two cable plans
 // opened with the desktop's document viewer.
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 
 class QPushButton;
 class QTextBrowser;
 
 // Caption "Help".
-class TFormHilfe : public QDialog {
+class TFormHilfe : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormHilfe(QWidget* parent = nullptr);
+    explicit TFormHilfe(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QTextBrowser* HtmlViewer = nullptr;
     QPushButton* Button2 = nullptr;   // "XA-1541 Plan"

@@ -6,8 +6,7 @@
 #include "operations/editors/lynxarchive.h"
 #include "operations/files/newimage.h"
 #include "runner/workfiles.h"
-#include "ui/mainwindow/busyoverlay.h"
-#include "ui/mainwindow/tform1.h"
+#include "ui/windows/mainwindowlink.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/namedialogs.h"
 
@@ -57,8 +56,8 @@ QLabel* boldText(QWidget* parent, const char* name, const QString& caption, cons
 
 } // namespace
 
-TFormLynxToD64::TFormLynxToD64(QWidget* parent)
-    : QDialog(parent)
+TFormLynxToD64::TFormLynxToD64(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormLynxToD64"));
     setWindowTitle(QStringLiteral(" Extract Lynx archiv"));
@@ -107,8 +106,8 @@ void TFormLynxToD64::showEvent(QShowEvent* event)
 
 void TFormLynxToD64::FormShow()
 {
-    names::centreOnMainWindow(this);
-    const QString& language = Form1->Language;
+    names::centreOnMainWindow(this, mainWindow().mainWidget());
+    const QString& language = state().Language;
     const std::pair<QWidget*, const Bilingual*> captions[] = {
         {StaticText3, &kHeadline}, {StaticText4, &kHint}, {RadioButton1, &kD64}, {RadioButton2, &kD71},
         {RadioButton3, &kD81}};
@@ -153,28 +152,24 @@ starlynx::UnpackChoice TFormLynxToD64::checkedChoice() const
 
 void TFormLynxToD64::Button1Click()
 {
-    TForm1& form = *Form1;
+    MainState& form = state();
     const starlynx::UnpackChoice choice = checkedChoice();
     const bool right = isJa(form.LoadIntoRight);
-    form.Busy = 1;
     hide();
-    runnerProcessMessages();
 
-    // The overlay's abort button stops the archiver; the window stays usable.
-    BusyOverlay overlay(form);
-    overlay.begin(inLanguage(form.Language, kExtracting));
-    overlay.showNoProgress();
     lynx::UnpackRequest request;
     request.toolsFolder = form.ToolsFolder;
     request.archive = form.ImagePath;
     request.choice = choice;
     request.workingCopy = right ? workfiles::kRightImage : workfiles::kLeftImage;
-    request.console = ConsoleOptions{form.ConsoleShowMode, form.holdConsoleOpen()};
-    request.wait = [&overlay] { return overlay.wait(OverlayEnd::Marker, kExpectedSeconds); };
-    const lynx::Outcome outcome = lynx::unpackArchive(request, form.Language);
-    overlay.end();
-    form.StaticTextNoProcessBar->hide();
-    form.Busy = 0;
+    request.console = ConsoleOptions{form.ConsoleShowMode, mainWindow().holdConsoleOpen()};
+    // The overlay's abort button stops the archiver; the window stays usable.
+    lynx::Outcome outcome;
+    mainWindow().runAwaitingMarker(inLanguage(form.Language, kExtracting), kExpectedSeconds,
+                                   [&](const std::function<WaitResult()>& wait) {
+                                       request.wait = wait;
+                                       outcome = lynx::unpackArchive(request, form.Language);
+                                   });
 
     if (outcome.result != lynx::Result::Done) {
         // The working copy and the pane stay as they were.
@@ -194,12 +189,12 @@ void TFormLynxToD64::Button1Click()
         form.ImageType = format;
     }
     form.LoadGivenImage = kJa;
-    form.D64DIRClick();
+    mainWindow().listNewImage(false);
     done(Accepted);
 }
 
 void TFormLynxToD64::Button2Click()
 {
-    Form1->DialogCancelled = 1;
+    state().DialogCancelled = 1;
     done(Rejected);
 }

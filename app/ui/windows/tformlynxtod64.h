@@ -4,6 +4,7 @@
 // into. The image loader shows it for a ".lnx" file; OK unpacks into the
 // working copy of the pane LoadIntoRight names and lists it there.
 
+#include "ui/windows/windowcontext.h"
 #include "tools/starlynx/starlynx.h"
 
 #include <QDialog>
@@ -14,10 +15,10 @@ class QRadioButton;
 class QToolButton;
 
 // Caption " Extract Lynx archiv".
-class TFormLynxToD64 : public QDialog {
+class TFormLynxToD64 : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormLynxToD64(QWidget* parent = nullptr);
+    explicit TFormLynxToD64(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QLabel* StaticText3 = nullptr;
     QLabel* StaticText4 = nullptr;

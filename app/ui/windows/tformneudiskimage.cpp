@@ -4,7 +4,7 @@
 #include "model/bilingual.h"
 #include "model/flagstrings.h"
 #include "ui/windows/forms.h"
-#include "ui/mainwindow/tform1.h"
+#include "ui/windows/mainwindowlink.h"
 #include "ui/windows/namedialogs.h"
 #include "operations/files/newimage.h"
 #include "operations/files/newimagejob.h"
@@ -27,8 +27,8 @@ const Bilingual kDiskNameLabel{QStringLiteral("Disk name"), QStringLiteral("Disk
 
 } // namespace
 
-TFormNeuDiskImage::TFormNeuDiskImage(QWidget* parent)
-    : QDialog(parent)
+TFormNeuDiskImage::TFormNeuDiskImage(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormNeuDiskImage"));
     setWindowTitle(QStringLiteral(" new disk image"));
@@ -83,8 +83,8 @@ void TFormNeuDiskImage::showEvent(QShowEvent* event)
 
 void TFormNeuDiskImage::FormShow()
 {
-    names::centreOnMainWindow(this);
-    const QString& language = Form1->Language;
+    names::centreOnMainWindow(this, mainWindow().mainWidget());
+    const QString& language = state().Language;
     StaticText1->setText(pick(language, kDiskNameLabel).value_or(StaticText1->text()));
     Button1->setText(names::cancelCaption(language, Button1->text()));
 }
@@ -111,19 +111,16 @@ void TFormNeuDiskImage::Button1Click()
 
 void TFormNeuDiskImage::Button2Click()
 {
-    TForm1& form = *Form1;
+    MainState& form = state();
     if (form.Busy == 1)
         return;
-    form.Busy = 1;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
 
     const QString format = checkedFormat();
     const newimage::JobRequest request{form.ToolsFolder, Edit1->text(), Edit2->text(), format,
-                                       ConsoleOptions{form.ConsoleShowMode, form.holdConsoleOpen()}};
-    const newimage::JobOutcome outcome = newimage::createImage(request, form.Language);
-    form.Busy = 0;
+                                       ConsoleOptions{form.ConsoleShowMode, mainWindow().holdConsoleOpen()}};
+    newimage::JobOutcome outcome;
+    mainWindow().runWithHourglass([&] { outcome = newimage::createImage(request, form.Language); });
     if (!outcome.created) {
-        QApplication::restoreOverrideCursor();
         newimage::reportFailure(form.Language, outcome.reason);
         done(Rejected);
         return;
@@ -132,12 +129,10 @@ void TFormNeuDiskImage::Button2Click()
     form.ImageModified = kJa;
     hide();
     form.ImagePath = newimage::pseudoPath(format);
-    form.Pfadangabe->setText(form.ImagePath);
     form.ImageFileName = newimage::unnamedFileName(form.Language);
     form.LoadGivenImage = kJa;
     form.ImageType = format;
     // The image loader lists "temp.d64" as it is: LoadGivenImage is "ja".
-    form.D64DIRClick();
-    QApplication::restoreOverrideCursor();
+    mainWindow().listNewImage(true);
     done(Accepted);
 }

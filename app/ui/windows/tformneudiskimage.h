@@ -3,6 +3,7 @@
 // image tool creates as the left working copy; it is then listed in the left
 // pane as "New Image <format>".
 
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 
 class QGroupBox;
@@ -12,10 +13,10 @@ class QRadioButton;
 class QToolButton;
 
 // Caption " new disk image".
-class TFormNeuDiskImage : public QDialog {
+class TFormNeuDiskImage : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormNeuDiskImage(QWidget* parent = nullptr);
+    explicit TFormNeuDiskImage(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QGroupBox* egal = nullptr;          // " Format "
     QRadioButton* RadioButton1 = nullptr;   // D64

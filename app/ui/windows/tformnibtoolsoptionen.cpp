@@ -3,7 +3,6 @@
 #include "ui/support/designlayout.h"
 
 #include "model/bilingual.h"
-#include "ui/mainwindow/tform1.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/namedialogs.h"
 #include "ui/windows/tformonlinehilfe.h"
@@ -83,7 +82,8 @@ void enableAll(std::initializer_list<QWidget*> widgets, bool enabled)
 
 }   // namespace
 
-TFormNibtoolsOptionen::TFormNibtoolsOptionen(QWidget* parent) : QDialog(parent)
+TFormNibtoolsOptionen::TFormNibtoolsOptionen(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormNibtoolsOptionen"));
     setWindowTitle(QStringLiteral(" nibtools settings"));
@@ -96,8 +96,9 @@ TFormNibtoolsOptionen::TFormNibtoolsOptionen(QWidget* parent) : QDialog(parent)
     buildLists();
     buildButtons();
 
-    showHelpTopic = [](const QString& topicFile) {
-        return FormOnlineHilfe && Form1 && FormOnlineHilfe->showTopic(Form1->ToolsFolder, topicFile);
+    // The state record outlives the window; a copy of this shower stays good.
+    showHelpTopic = [&state = state()](const QString& topicFile) {
+        return FormOnlineHilfe && FormOnlineHilfe->showTopic(state.ToolsFolder, topicFile);
     };
 
     // In help mode every option control names its help topic, also those the
@@ -207,7 +208,7 @@ void TFormNibtoolsOptionen::buildButtons()
 
 nibtools::Mode TFormNibtoolsOptionen::mode() const
 {
-    return nibtools::modeOf(Form1 ? Form1->NibtoolsMode : QString());
+    return nibtools::modeOf(state().NibtoolsMode);
 }
 
 void TFormNibtoolsOptionen::showEvent(QShowEvent* event)
@@ -218,11 +219,11 @@ void TFormNibtoolsOptionen::showEvent(QShowEvent* event)
 
 void TFormNibtoolsOptionen::FormShow()
 {
-    names::centreOnMainWindow(this);
+    names::centreOnMainWindow(this, mainWindow().mainWidget());
     if (HelpMode == 1)
         HelpAusClick();   // left in help mode last time: start without it
     enableForMode();
-    const QString language = Form1 ? Form1->Language : QString();
+    const QString language = state().Language;
     SpeedButton2->setText(pick(language, kCancel).value_or(SpeedButton2->text()));
     SpeedButton3->setText(pick(language, kDefaults).value_or(SpeedButton3->text()));
 }
@@ -300,7 +301,7 @@ void TFormNibtoolsOptionen::SpeedButton1Click()
     // An edit that still has the focus has not been left: clamp them all.
     for (QLineEdit* edit : {EditStartTrack, EditEndTrack, EditSkew, EditRetries, EditPattern})
         clampEdit(edit);
-    NibOptions = nibtools::optionString(Form1 ? Form1->DriveNumber : QString(), mode(), options());
+    NibOptions = nibtools::optionString(state().DriveNumber, mode(), options());
     if (HelpMode == 1)
         HelpAusClick();
     accept();
@@ -308,8 +309,7 @@ void TFormNibtoolsOptionen::SpeedButton1Click()
 
 void TFormNibtoolsOptionen::SpeedButton2Click()
 {
-    if (Form1)
-        Form1->DialogCancelled = 1;
+    state().DialogCancelled = 1;
     if (HelpMode == 1)
         HelpAusClick();
     QDialog::reject();

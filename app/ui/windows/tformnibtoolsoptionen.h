@@ -2,12 +2,13 @@
 // The nibtools options window: the options of nibread (reading a disk) or
 // nibwrite (writing one), turned into the option string on OK.
 //
-//   Form1->NibtoolsMode = "read";           // or "write"
+//   state.NibtoolsMode = "read";            // or "write"
 //   FormNibtoolsOptionen->exec();
-//   if (Form1->DialogCancelled == 1) ...    // cancelled; NibOptions as before
+//   if (state.DialogCancelled == 1) ...     // cancelled; NibOptions as before
 //   "nibread" + FormNibtoolsOptionen->NibOptions + " temp.nib"
 //
 // The choices live as long as the program runs.
+#include "ui/windows/windowcontext.h"
 #include "tools/nibtools/niboptions.h"
 
 #include <QDialog>
@@ -24,10 +25,10 @@ class QSpinBox;
 class QToolButton;
 
 // Caption " nibtools settings".
-class TFormNibtoolsOptionen : public QDialog {
+class TFormNibtoolsOptionen : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormNibtoolsOptionen(QWidget* parent = nullptr);
+    explicit TFormNibtoolsOptionen(const df::WindowContext& context, QWidget* parent = nullptr);
 
     // The option string of the last OK: " -D<n>" and the chosen flags, each
     // with a leading blank; empty before the first OK.

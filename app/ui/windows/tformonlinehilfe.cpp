@@ -5,15 +5,14 @@
 #include "ui/windows/forms.h"
 #include "ui/support/helpfiles.h"
 #include "model/prompts.h"
-#include "ui/mainwindow/tform1.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TFormOnlineHilfe::TFormOnlineHilfe(QWidget* parent)
-    : QDialog(parent)
+TFormOnlineHilfe::TFormOnlineHilfe(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormOnlineHilfe"));
     setWindowTitle(QStringLiteral(" Online help"));
@@ -45,7 +44,7 @@ bool TFormOnlineHilfe::loadTopic(const QString& toolsFolder, const QString& topi
         return false;
     }
     // The file holds both languages: the window shows the one of the moment.
-    Memo1->setPlainText(df::shortHelpIn(QString::fromUtf8(file.readAll()), Form1 ? Form1->Language : QString()));
+    Memo1->setPlainText(df::shortHelpIn(QString::fromUtf8(file.readAll()), state().Language));
     return true;
 }
 
@@ -64,6 +63,6 @@ void TFormOnlineHilfe::Button1Click()
 
 void TFormOnlineHilfe::showEvent(QShowEvent* event)
 {
-    df::centreOn(*this, Form1);
+    df::centreOn(*this, mainWindow().mainWidget());
     QDialog::showEvent(event);
 }

@@ -1,15 +1,16 @@
 #pragma once
 // The short help window: one option's help text from "doc/online_help/".
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 
 class QPlainTextEdit;
 class QPushButton;
 
 // Caption " Online help".
-class TFormOnlineHilfe : public QDialog {
+class TFormOnlineHilfe : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormOnlineHilfe(QWidget* parent = nullptr);
+    explicit TFormOnlineHilfe(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;   // "OK"

@@ -2,7 +2,6 @@
 #include "ui/support/dialogkeys.h"
 
 #include "ui/windows/forms.h"
-#include "ui/mainwindow/tform1.h"
 #include "model/cbmnames.h"
 #include "ui/windows/namedialogs.h"
 
@@ -11,8 +10,8 @@
 #include <QListWidget>
 #include <QToolButton>
 
-TFormSaveAs::TFormSaveAs(QWidget* parent)
-    : QDialog(parent)
+TFormSaveAs::TFormSaveAs(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormSaveAs"));
     setWindowTitle(QStringLiteral(" Save as"));
@@ -38,14 +37,14 @@ void TFormSaveAs::showEvent(QShowEvent* event)
 
 void TFormSaveAs::FormShow()
 {
-    df::names::centreOnMainWindow(this);
-    Edit1->setText(Form1->SelectedName);
-    Button1->setText(df::names::cancelCaption(Form1->Language, Button1->text()));
+    df::names::centreOnMainWindow(this, mainWindow().mainWidget());
+    Edit1->setText(state().SelectedName);
+    Button1->setText(df::names::cancelCaption(state().Language, Button1->text()));
 }
 
 void TFormSaveAs::Button1Click()
 {
-    Form1->DialogCancelled = 1;
+    state().DialogCancelled = 1;
     done(Rejected);
 }
 
@@ -56,9 +55,9 @@ void TFormSaveAs::reject()
 
 void TFormSaveAs::Button2Click()
 {
-    const QStringList listed = df::names::listLines(Form1->ListBox1);
-    if (!df::names::confirmName(Edit1->text(), &listed, Form1->Language))
+    const QStringList listed = mainWindow().paneLines(df::PaneSide::Left);
+    if (!df::names::confirmName(Edit1->text(), &listed, state().Language))
         return;
-    Form1->SelectedName = Edit1->text();
+    state().SelectedName = Edit1->text();
     done(Accepted);
 }

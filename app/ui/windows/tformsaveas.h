@@ -4,6 +4,7 @@
 // and not yet listed in the left pane; the caller reads the name from Edit1
 // and learns of a cancel from DialogCancelled.
 
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 
 class QLabel;
@@ -11,10 +12,10 @@ class QLineEdit;
 class QToolButton;
 
 // Caption " Save as".
-class TFormSaveAs : public QDialog {
+class TFormSaveAs : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormSaveAs(QWidget* parent = nullptr);
+    explicit TFormSaveAs(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QLabel* StaticText1 = nullptr;
     QLineEdit* Edit1 = nullptr;

@@ -3,9 +3,7 @@
 
 #include "model/bilingual.h"
 #include "operations/pcfloppy/pcfloppyjob.h"
-#include "runner/operationframe.h"
-#include "ui/mainwindow/busyoverlay.h"
-#include "ui/mainwindow/tform1.h"
+#include "ui/windows/mainwindowlink.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/namedialogs.h"
 #include "ui/windows/pcfloppydialogs.h"
@@ -31,8 +29,8 @@ const QString kToolOptions = QStringLiteral("floptrack ");
 
 } // namespace
 
-TFormSchreibeD81Image::TFormSchreibeD81Image(QWidget* parent)
-    : QDialog(parent)
+TFormSchreibeD81Image::TFormSchreibeD81Image(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormSchreibeD81Image"));
     setWindowTitle(QStringLiteral(" write  D81 Image on PC-FDD"));
@@ -71,8 +69,8 @@ void TFormSchreibeD81Image::showEvent(QShowEvent* event)
 
 void TFormSchreibeD81Image::FormShow()
 {
-    names::centreOnMainWindow(this);
-    const QString& language = Form1->Language;
+    names::centreOnMainWindow(this, mainWindow().mainWidget());
+    const QString& language = state().Language;
     StaticText3->setText(pick(language, kInsertDisk).value_or(StaticText3->text()));
     StaticText4->setText(pick(language, kClickOk).value_or(StaticText4->text()));
     pcfloppydialog::setDriveTexts(controls_, language);
@@ -88,26 +86,22 @@ void TFormSchreibeD81Image::Button2Click()
 
 void TFormSchreibeD81Image::Button1Click()
 {
-    TForm1& form = *Form1;
+    MainState& form = state();
     if (form.Busy == 1)
         return;
-    if (!pcfloppydialog::driverReady())
+    if (!pcfloppydialog::driverReady(form))
         return;   // the dialog stays open for another try
 
+    hide();
+    const pcfloppy::WriteRequest request{
+        form.ToolsFolder,
+        pcfloppydialog::chosenDrive(controls_),
+        floptrack::WriteOptions{CheckBox2->isChecked(), CheckBox1->isChecked()},
+        ConsoleOptions{form.ConsoleShowMode, mainWindow().holdConsoleOpen()}};
     pcfloppy::Outcome outcome;
-    {
-        OperationFrame frame(form);
-        hide();
-        BusyOverlay overlay(form);
-        overlay.begin(inLanguage(form.Language, kWriting), kToolOptions);
-        const pcfloppy::WriteRequest request{
-            form.ToolsFolder,
-            pcfloppydialog::chosenDrive(controls_),
-            floptrack::WriteOptions{CheckBox2->isChecked(), CheckBox1->isChecked()},
-            ConsoleOptions{form.ConsoleShowMode, form.holdConsoleOpen()}};
-        outcome = pcfloppy::writeDisk(request, form.Language, overlay);
-        overlay.end();
-    }
+    mainWindow().runWithOverlay(inLanguage(form.Language, kWriting), kToolOptions, [&](ProgressView& view) {
+        outcome = pcfloppy::writeDisk(request, form.Language, view);
+    });
     pcfloppy::reportWrite(form.Language, outcome);
     done(outcome.result == pcfloppy::Result::Succeeded ? Accepted : Rejected);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The write dialog of the PC floppy drive: the drive (A: or B:), whether to
 // format and to verify; OK writes the D81 image of the left pane to the disk.
+#include "ui/windows/windowcontext.h"
 #include "ui/windows/pcfloppydialogs.h"
 
 #include <QDialog>
@@ -12,10 +13,10 @@ class QRadioButton;
 class QToolButton;
 
 // Caption " write  D81 Image on PC-FDD".
-class TFormSchreibeD81Image : public QDialog {
+class TFormSchreibeD81Image : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormSchreibeD81Image(QWidget* parent = nullptr);
+    explicit TFormSchreibeD81Image(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QLabel* Image1 = nullptr;
     QLabel* StaticText3 = nullptr;      // "Please insert empty DD disk"

@@ -2,7 +2,6 @@
 
 #include "model/bilingual.h"
 #include "model/imagenames.h"
-#include "ui/mainwindow/tform1.h"
 #include "ui/support/shellbrowser.h"
 #include "ui/windows/forms.h"
 
@@ -29,7 +28,8 @@ const Bilingual kUpHint{QStringLiteral("one folder up"), QStringLiteral("Eine Eb
 
 }   // namespace
 
-TFormSpeedSelector::TFormSpeedSelector(QWidget* parent) : QDialog(parent)
+TFormSpeedSelector::TFormSpeedSelector(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormSpeedSelector"));
     setWindowTitle(QStringLiteral("Diskferry - Speed Selector"));
@@ -69,8 +69,7 @@ TFormSpeedSelector::TFormSpeedSelector(QWidget* parent) : QDialog(parent)
 
 void TFormSpeedSelector::ShellListView1Click()
 {
-    if (Form1)
-        Form1->loadFromBrowser(*browser_, RadioButtonFensterRechts->isChecked());
+    mainWindow().loadFromBrowser(*browser_, RadioButtonFensterRechts->isChecked());
 }
 
 void TFormSpeedSelector::ShellListView1KeyUp()
@@ -80,18 +79,17 @@ void TFormSpeedSelector::ShellListView1KeyUp()
 
 void TFormSpeedSelector::ShellListView1MouseUp()
 {
-    if (Form1)
-        Form1->followBrowserFolder(*browser_, Form1->FileBrowser);
+    mainWindow().followBrowserFolder(*browser_);
 }
 
 void TFormSpeedSelector::SpeedButtonUpFolderClick()
 {
-    browser_->setFolder(folderAbove(browser_->folder(), Form1 ? Form1->BrowserRoot : QString()));
+    browser_->setFolder(folderAbove(browser_->folder(), state().BrowserRoot));
 }
 
 void TFormSpeedSelector::FormShow()
 {
-    const QString language = Form1 ? Form1->Language : QString();
+    const QString language = state().Language;
     const bool english = language == QLatin1String("us");
     RadioButtonFensterLinks->setText(english ? kLeftWindow.us : kLeftWindow.de);
     RadioButtonFensterRechts->setText(english ? kRightWindow.us : kRightWindow.de);

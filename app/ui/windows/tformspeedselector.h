@@ -2,6 +2,7 @@
 // The free-floating file browser: a folder box, "one folder up", the choice
 // of pane, and the list of folders and images. A click on an image, or a key
 // that moves the selection onto one, loads it into the chosen pane.
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 
 class QComboBox;
@@ -14,10 +15,10 @@ class ShellBrowser;
 }
 
 // Caption "Diskferry - Speed Selector".
-class TFormSpeedSelector : public QDialog {
+class TFormSpeedSelector : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormSpeedSelector(QWidget* parent = nullptr);
+    explicit TFormSpeedSelector(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1 = nullptr;
     QComboBox* ShellComboBox1 = nullptr;

@@ -28,8 +28,8 @@ const Bilingual kTooShort{
 constexpr int kDefaultCount = 2;
 } // namespace
 
-TFormSubByte::TFormSubByte(QWidget* parent)
-    : QDialog(parent)
+TFormSubByte::TFormSubByte(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormSubByte"));
     setWindowTitle(QStringLiteral(" Import and cut header"));
@@ -112,7 +112,7 @@ std::optional<int> TFormSubByte::askCount(const QString& language, qint64 fileBy
     UpDown1->setValue(kDefaultCount);
     Edit1->setText(QString::number(kDefaultCount));
     Edit1->selectAll();
-    names::centreOnMainWindow(this);
+    names::centreOnMainWindow(this, mainWindow().mainWidget());
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     return count_;

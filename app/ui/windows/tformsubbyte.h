@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 #include <QString>
 #include <optional>
@@ -9,10 +10,10 @@ class QSpinBox;
 class QToolButton;
 
 // Caption " Import and cut header": how many leading bytes of a ROM dump to cut.
-class TFormSubByte : public QDialog {
+class TFormSubByte : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormSubByte(QWidget* parent = nullptr);
+    explicit TFormSubByte(const df::WindowContext& context, QWidget* parent = nullptr);
 
     // Shows the dialog modally, starting at 2; the confirmed count (a whole
     // number from 1 to `fileBytes`), or nothing when it was cancelled.

@@ -2,7 +2,6 @@
 
 #include "model/bilingual.h"
 #include "model/prompts.h"
-#include "ui/mainwindow/tform1.h"
 #include "ui/windows/forms.h"
 
 #include <QFile>
@@ -52,15 +51,10 @@ const char* const kRuler = "1234567890123456789012345678901234567890123456789012
 const char* const kSampleHeader = "0  \"DISKFERRY CBM   \" 00 2A";
 const df::Bilingual kSaveFilter{QStringLiteral("Text file (*.txt);;All (*)"), QStringLiteral("Textdatei (*.txt);;Alle (*)")};
 const df::Bilingual kCannotWrite{QStringLiteral("Cannot write %1: %2"), QStringLiteral("%1 kann nicht geschrieben werden: %2")};
-
-QString language()
-{
-    return Form1 ? Form1->Language : QString();
-}
 } // namespace
 
-TFormTextEditor::TFormTextEditor(QWidget* parent)
-    : QDialog(parent)
+TFormTextEditor::TFormTextEditor(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormTextEditor"));
     setWindowTitle(QStringLiteral("Diskferry"));
@@ -136,7 +130,7 @@ void TFormTextEditor::SpeedButton1Click()
     df::FileRequest request;
     request.kind = df::FileDialogKind::Save;
     request.caption = windowTitle();
-    request.filter = df::pick(language(), kSaveFilter).value_or(kSaveFilter.de);
+    request.filter = df::pick(state().Language, kSaveFilter).value_or(kSaveFilter.de);
     request.proposedName = df::proposedTextFileName(windowTitle());
     const std::optional<QString> chosen = df::prompter().file(request);
     if (!chosen || chosen->isEmpty())
@@ -144,7 +138,7 @@ void TFormTextEditor::SpeedButton1Click()
     const QString path = df::textFilePath(*chosen);
     QString error;
     if (!df::writeTextLines(path, lines(), &error))
-        df::showMessage(windowTitle(), df::inLanguage(language(), kCannotWrite).arg(path, error), df::PromptIcon::Error);
+        df::showMessage(windowTitle(), df::inLanguage(state().Language, kCannotWrite).arg(path, error), df::PromptIcon::Error);
 }
 
 void TFormTextEditor::PrintButtonClick()

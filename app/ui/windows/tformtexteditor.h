@@ -2,6 +2,7 @@
 // A free-standing window that shows lines of text (tool logs, directory
 // listings) and saves them as a text file. It knows nothing about what it
 // shows: callers fill it through showLines().
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 #include <QFont>
 #include <QStringList>
@@ -34,10 +35,10 @@ struct TextWindowContent {
 } // namespace df
 
 // Caption "Diskferry" until a caller sets its own.
-class TFormTextEditor : public QDialog {
+class TFormTextEditor : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormTextEditor(QWidget* parent = nullptr);
+    explicit TFormTextEditor(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QToolButton* SpeedButton1 = nullptr;  // save the text
     QToolButton* PrintButton = nullptr;   // print the text

@@ -4,7 +4,6 @@
 
 #include "model/bilingual.h"
 #include "operations/drive/floppyread.h"
-#include "ui/mainwindow/tform1.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/namedialogs.h"
 
@@ -24,7 +23,8 @@ const QString kOk = QStringLiteral("  OK");
 
 }   // namespace
 
-TFormTransferWahl::TFormTransferWahl(QWidget* parent) : QDialog(parent)
+TFormTransferWahl::TFormTransferWahl(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormTransferWahl"));
     setWindowTitle(QStringLiteral(" Diskferry"));
@@ -79,12 +79,12 @@ TFormTransferWahl::TFormTransferWahl(QWidget* parent) : QDialog(parent)
 
 bool TFormTransferWahl::originalMode() const
 {
-    return Form1 && Form1->TransferMode == QLatin1String("--transfer=original");
+    return state().TransferMode == QLatin1String("--transfer=original");
 }
 
 bool TFormTransferWahl::doubleSidedDrive() const
 {
-    return Form1 && floppyread::isDoubleSided(Form1->DriveType);
+    return floppyread::isDoubleSided(state().DriveType);
 }
 
 void TFormTransferWahl::setTrackRadiosEnabled(bool enabled)
@@ -101,9 +101,7 @@ void TFormTransferWahl::showEvent(QShowEvent* event)
 
 void TFormTransferWahl::FormShow()
 {
-    names::centreOnMainWindow(this);
-    if (!Form1)
-        return;
+    names::centreOnMainWindow(this, mainWindow().mainWidget());
     const bool nibtools = RadioButtonnibtools->isChecked();
     setTrackRadiosEnabled(!originalMode() && !nibtools && !RadioButtonCBM4WinD71->isChecked());
     if (!doubleSidedDrive()) {
@@ -116,12 +114,12 @@ void TFormTransferWahl::FormShow()
     } else if (!nibtools) {
         RadioButtonCBM4WinD71->setEnabled(true);
     }
-    const QString& language = Form1->Language;
+    const QString& language = state().Language;
     SpeedButton1->setText(pick(language, kCancel).value_or(SpeedButton1->text()));
     if (const auto next = pick(language, kContinue))
         SpeedButton2->setText(nibtools ? *next : kOk);
     CheckBoxLogFile->setText(pick(language, kShowLog).value_or(CheckBoxLogFile->text()));
-    if (Form1->OpenCbmConfigError == 1) {
+    if (state().OpenCbmConfigError == 1) {
         RadioButtonnibtools->setChecked(true);
         RadioButtonCBM4Win->setEnabled(false);
         if (!nibtools)
@@ -133,7 +131,7 @@ void TFormTransferWahl::FormShow()
 
 void TFormTransferWahl::RadioButtonCBM4WinClick()
 {
-    const QString language = Form1 ? Form1->Language : QString();
+    const QString language = state().Language;
     if (RadioButtonCBM4Win->isChecked()) {
         setTrackRadiosEnabled(RadioButtonCBM4WinD64->isChecked());
         RadioButtonCBM4WinD64->setEnabled(true);
@@ -161,8 +159,7 @@ void TFormTransferWahl::RadioButtonCBM4WinD71Click()
 
 void TFormTransferWahl::SpeedButton1Click()
 {
-    if (Form1)
-        Form1->DialogCancelled = 1;
+    state().DialogCancelled = 1;
     QDialog::reject();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The choice before a floppy disk is read into an image: the tool (d64copy
 // or nibtools), the target format, the track range and the log.
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -9,10 +10,10 @@ class QRadioButton;
 class QToolButton;
 
 // Caption " Diskferry".
-class TFormTransferWahl : public QDialog {
+class TFormTransferWahl : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormTransferWahl(QWidget* parent = nullptr);
+    explicit TFormTransferWahl(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QGroupBox* GroupBoxTool = nullptr;
     QRadioButton* RadioButtonCBM4Win = nullptr;    // "OpenCBM"

@@ -3,7 +3,6 @@
 
 #include "ui/support/centring.h"
 #include "ui/windows/forms.h"
-#include "ui/mainwindow/tform1.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,8 +24,8 @@ QLabel* addLabel(QVBoxLayout* layout, const QString& text, int pointSizeDelta = 
 
 } // namespace
 
-TFormueber::TFormueber(QWidget* parent)
-    : QDialog(parent)
+TFormueber::TFormueber(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("Formueber"));
     setWindowTitle(QStringLiteral("About..."));
@@ -75,6 +74,6 @@ void TFormueber::OKButtonClick()
 
 void TFormueber::showEvent(QShowEvent* event)
 {
-    df::centreOn(*this, Form1);
+    df::centreOn(*this, mainWindow().mainWidget());
     QDialog::showEvent(event);
 }

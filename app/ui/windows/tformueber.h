@@ -1,14 +1,15 @@
 #pragma once
 // The about box: program name, version, date and the tools it drives.
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 
 class QPushButton;
 
 // Caption "About...".
-class TFormueber : public QDialog {
+class TFormueber : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormueber(QWidget* parent = nullptr);
+    explicit TFormueber(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QPushButton* OKButton = nullptr;
 

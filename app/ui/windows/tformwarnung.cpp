@@ -3,7 +3,7 @@
 
 #include "model/bilingual.h"
 #include "tools/diskwrite/imagewrite.h"
-#include "ui/mainwindow/tform1.h"
+#include "ui/windows/mainwindowlink.h"
 #include "ui/windows/forms.h"
 #include "ui/windows/namedialogs.h"
 
@@ -51,14 +51,10 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
     return l;
 }
 
-bool isD71Image()
-{
-    return diskwrite::isD71(Form1->ImageType);
-}
-
 }   // namespace
 
-TFormWarnung::TFormWarnung(QWidget* parent) : QDialog(parent)
+TFormWarnung::TFormWarnung(const df::WindowContext& context, QWidget* parent)
+    : QDialog(parent), df::LinkedWindow(context)
 {
     setObjectName(QStringLiteral("FormWarnung"));
     setWindowTitle(QStringLiteral(" Warning !"));
@@ -128,11 +124,11 @@ void TFormWarnung::setTrackRadiosEnabled(bool enabled)
 
 void TFormWarnung::FormShow()
 {
-    names::centreOnMainWindow(this);
-    const TForm1& form = *Form1;
+    names::centreOnMainWindow(this, mainWindow().mainWidget());
+    const MainState& form = state();
     const QString& language = form.Language;
     setTrackRadiosEnabled(form.TransferMode != kOriginal);
-    if (isD71Image())
+    if (diskwrite::isD71(state().ImageType))
         setTrackRadiosEnabled(false);
 
     const bool g64 = diskwrite::isG64(form.ImageType);
@@ -189,17 +185,17 @@ void TFormWarnung::FormShow()
 
 void TFormWarnung::RadioButtonNibToolsClick()
 {
-    const QString& language = Form1->Language;
+    const QString& language = state().Language;
     if (RadioButtonNibTools->isChecked()) {
         setTrackRadiosEnabled(false);
         if (const auto text = pick(language, kContinueOnClick))
             Button2->setText(*text);
     } else {
-        setTrackRadiosEnabled(Form1->TransferMode != kOriginal);
+        setTrackRadiosEnabled(state().TransferMode != kOriginal);
         checkImageTracks();
         Button2->setText(kOk);
     }
-    if (isD71Image())
+    if (diskwrite::isD71(state().ImageType))
         setTrackRadiosEnabled(false);
 }
 
@@ -216,7 +212,6 @@ void TFormWarnung::checkImageTracks()
 
 void TFormWarnung::Button1Click()
 {
-    Form1->Busy = 1;
     QDialog::reject();
 }
 
@@ -227,6 +222,5 @@ void TFormWarnung::reject()
 
 void TFormWarnung::Button2Click()
 {
-    Form1->Busy = 0;
     accept();
 }

@@ -2,6 +2,7 @@
 // The warning before an image is written onto the floppy: the tool chain,
 // the track range, the log and whether to format first. It signals its
 // cancel through Busy: Button1 sets it to 1, Button2 to 0.
+#include "ui/windows/windowcontext.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -11,10 +12,10 @@ class QRadioButton;
 class QToolButton;
 
 // Caption " Warning !".
-class TFormWarnung : public QDialog {
+class TFormWarnung : public QDialog, public df::LinkedWindow {
     Q_OBJECT
 public:
-    explicit TFormWarnung(QWidget* parent = nullptr);
+    explicit TFormWarnung(const df::WindowContext& context, QWidget* parent = nullptr);
 
     QLabel* Image1 = nullptr;
     QLabel* StaticText1 = nullptr;   // the warning, bold

@@ -1,7 +1,5 @@
 #pragma once
-// Every window class of the program, for code that touches several of them.
-#include "ui/windows/forms.h"
-#include "ui/mainwindow/tform1.h"
+// The header of every secondary window, for code that makes or touches several.
 #include "ui/windows/tformueber.h"
 #include "ui/windows/tformwarnung.h"
 #include "ui/windows/tformeinstellungen.h"
