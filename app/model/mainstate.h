@@ -1,6 +1,6 @@
 #pragma once
 // The shared state record of the main window. Every operation reads and writes
-// these fields; secondary windows reach them through the global `Form1`.
+// these fields; the secondary windows get the record when they are made.
 //
 // Flags are text, as the program has always kept them: run-time flags are
 // "ja"/"nein", stored options "true"/"false". Compare them only through the

@@ -2,7 +2,8 @@
 // the enabling by direction, the defaults, and the help mode.
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"
-#include "ui/mainwindow/allforms.h"
+#include "support/mainwindowstandin.h"
+#include "ui/windows/windowheaders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +25,8 @@ class NibtoolsOptions : public ::testing::Test {
 protected:
     NibtoolsOptions()
     {
-        Form1->DriveNumber = QStringLiteral(" 8");
-        Form1->Language = QStringLiteral("us");
+        state().DriveNumber = QStringLiteral(" 8");
+        state().Language = QStringLiteral("us");
         window().showHelpTopic = [this](const QString& topic) {
             topics.append(topic);
             return helpAvailable;
@@ -36,7 +37,7 @@ protected:
     TFormNibtoolsOptionen& window() { return *FormNibtoolsOptionen; }
     void showFor(const char* mode)
     {
-        Form1->NibtoolsMode = QString::fromLatin1(mode);
+        state().NibtoolsMode = QString::fromLatin1(mode);
         window().show();
     }
     QString ok()
@@ -47,7 +48,9 @@ protected:
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4)); }
 
     ProgramFolder folder{ProgramFolder::Tools::Startup};
-    FormSet forms;
+    // The dialogs without a main window: a state record and the link's stand-in.
+    StandaloneWindows windows;
+    MainState& state() { return windows.state; }
     QStringList topics;
     bool helpAvailable = true;
 };
@@ -64,7 +67,7 @@ TEST_F(NibtoolsOptions, OkBuildsTheStringFromTheControls)
     window().CheckBoxHalfTracks->setChecked(true);
     window().EditRetries->setText("20");
     EXPECT_EQ(ok(), " -D8 -S3 -E35 -s5 -h -e20");
-    EXPECT_EQ(Form1->DialogCancelled, 0);
+    EXPECT_EQ(state().DialogCancelled, 0);
 
     showFor("write");
     window().SpeedButton3Click();
@@ -157,12 +160,12 @@ TEST_F(NibtoolsOptions, CancelKeepsTheLastStringAndSaysSo)
     window().show();
     window().CheckBoxDefaultDensities->setChecked(true);
     window().SpeedButton2Click();
-    EXPECT_EQ(Form1->DialogCancelled, 1);
+    EXPECT_EQ(state().DialogCancelled, 1);
     EXPECT_EQ(window().NibOptions, " -D8 -i");
-    Form1->DialogCancelled = 0;
+    state().DialogCancelled = 0;
     window().show();
     window().reject();   // Escape
-    EXPECT_EQ(Form1->DialogCancelled, 1);
+    EXPECT_EQ(state().DialogCancelled, 1);
 }
 
 TEST_F(NibtoolsOptions, DefaultsResetEverythingButAdvanced)
@@ -185,12 +188,12 @@ TEST_F(NibtoolsOptions, DefaultsResetEverythingButAdvanced)
 
 TEST_F(NibtoolsOptions, CaptionsFollowTheLanguage)
 {
-    Form1->Language = QStringLiteral("de");
+    state().Language = QStringLiteral("de");
     showFor("read");
     EXPECT_EQ(window().SpeedButton2->text(), "Abbrechen");
     EXPECT_EQ(window().SpeedButton3->text(), "Zurücksetzen");
     window().hide();
-    Form1->Language = QStringLiteral("us");
+    state().Language = QStringLiteral("us");
     showFor("read");
     EXPECT_EQ(window().SpeedButton2->text(), " Cancel");
     EXPECT_EQ(window().SpeedButton3->text(), "Set Default");
@@ -238,8 +241,8 @@ TEST_F(NibtoolsOptions, MissingHelpFileGivesTheControlsBack)
 TEST_F(NibtoolsOptions, RealHelpWindowReportsAMissingFileAndReturns)
 {
     // The default help shower, against a program folder without help files.
-    window().showHelpTopic = TFormNibtoolsOptionen(WindowContext{*Form1, *Form1}).showHelpTopic;
-    Form1->ToolsFolder = folder.toolsPath();
+    window().showHelpTopic = TFormNibtoolsOptionen(WindowContext{state(), windows.main}).showHelpTopic;
+    state().ToolsFolder = folder.toolsPath();
     ScriptedPrompter prompts;
     prompts.expect(ExpectMessage{QStringLiteral("track_skew.txt")});
     showFor("read");
@@ -312,7 +315,7 @@ TEST_F(NibtoolsOptions, LeavingTheHelpModeAnyWayGivesTheControlsBack)
         EXPECT_TRUE(window().isVisible()) << way << " closed the window";
         EXPECT_TRUE(topics.isEmpty()) << way;
     }
-    EXPECT_EQ(Form1->DialogCancelled, 0);
+    EXPECT_EQ(state().DialogCancelled, 0);
 }
 
 }   // namespace

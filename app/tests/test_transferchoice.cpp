@@ -1,7 +1,8 @@
 // The choice before a floppy is read: which radios the drive and the
 // transfer mode allow, the captions, cancel.
 #include "support/programfolder.h"
-#include "ui/mainwindow/allforms.h"
+#include "support/mainwindowstandin.h"
+#include "ui/windows/windowheaders.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -17,9 +18,9 @@ class TransferChoice : public ::testing::Test {
 protected:
     TransferChoice()
     {
-        Form1->Language = QStringLiteral("us");
-        Form1->DriveType = QStringLiteral("1541");
-        Form1->TransferMode = QStringLiteral("--transfer=serial2");
+        state().Language = QStringLiteral("us");
+        state().DriveType = QStringLiteral("1541");
+        state().TransferMode = QStringLiteral("--transfer=serial2");
     }
     ~TransferChoice() override { dialog().hide(); }
     TFormTransferWahl& dialog() { return *FormTransferWahl; }
@@ -30,7 +31,9 @@ protected:
     }
 
     ProgramFolder folder{ProgramFolder::Tools::Startup};
-    FormSet forms;
+    // The dialogs without a main window: a state record and the link's stand-in.
+    StandaloneWindows windows;
+    MainState& state() { return windows.state; }
 };
 
 TEST_F(TransferChoice, DriveAndModeDecideWhatCanBeChosen)
@@ -51,8 +54,8 @@ TEST_F(TransferChoice, DriveAndModeDecideWhatCanBeChosen)
         {"D71 left on a 1541-II, original", "1541-II", "--transfer=original", true, false, false, false},
     };
     for (const Case& c : cases) {
-        Form1->DriveType = QString::fromLatin1(c.drive);
-        Form1->TransferMode = QString::fromLatin1(c.mode);
+        state().DriveType = QString::fromLatin1(c.drive);
+        state().TransferMode = QString::fromLatin1(c.mode);
         (c.d71Before ? dialog().RadioButtonCBM4WinD71 : dialog().RadioButtonCBM4WinD64)->setChecked(true);
         show();
         EXPECT_EQ(dialog().RadioButtonCBM4WinD71->isEnabled(), c.d71Enabled) << c.title;
@@ -64,7 +67,7 @@ TEST_F(TransferChoice, DriveAndModeDecideWhatCanBeChosen)
 
 TEST_F(TransferChoice, ToolRadiosSwitchTheTargetsAndTheButton)
 {
-    Form1->DriveType = QStringLiteral("1571");
+    state().DriveType = QStringLiteral("1571");
     show();
     EXPECT_EQ(dialog().SpeedButton2->text(), "  OK");
     EXPECT_FALSE(dialog().RadioButtonG64->isEnabled());
@@ -86,30 +89,30 @@ TEST_F(TransferChoice, ToolRadiosSwitchTheTargetsAndTheButton)
 
 TEST_F(TransferChoice, ConfigurationErrorLeavesOnlyNibtools)
 {
-    Form1->OpenCbmConfigError = 1;
+    state().OpenCbmConfigError = 1;
     show();
     EXPECT_TRUE(dialog().RadioButtonnibtools->isChecked());
     EXPECT_FALSE(dialog().RadioButtonCBM4Win->isEnabled());
     EXPECT_TRUE(dialog().RadioButtonG64->isEnabled());
-    Form1->OpenCbmConfigError = 0;
+    state().OpenCbmConfigError = 0;
 }
 
 TEST_F(TransferChoice, CaptionsAndCancel)
 {
-    Form1->Language = QStringLiteral("de");
+    state().Language = QStringLiteral("de");
     show();
     EXPECT_EQ(dialog().SpeedButton1->text(), "Abbrechen");
     EXPECT_EQ(dialog().CheckBoxLogFile->text(), "Zeige Logdatei");
-    Form1->Language = QStringLiteral("us");
+    state().Language = QStringLiteral("us");
     show();
     EXPECT_EQ(dialog().SpeedButton1->text(), " Cancel");
     EXPECT_EQ(dialog().CheckBoxLogFile->text(), "Show log file");
     dialog().SpeedButton1Click();
-    EXPECT_EQ(Form1->DialogCancelled, 1);
-    Form1->DialogCancelled = 0;
+    EXPECT_EQ(state().DialogCancelled, 1);
+    state().DialogCancelled = 0;
     show();
     dialog().SpeedButton2Click();
-    EXPECT_EQ(Form1->DialogCancelled, 0);
+    EXPECT_EQ(state().DialogCancelled, 0);
 }
 
 }   // namespace

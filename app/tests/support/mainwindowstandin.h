@@ -8,8 +8,12 @@
 //   w.state.SelectedName = "hello";
 //   w.main.left = {"1  \"hello\"  prg"};
 //   w->Button2Click();
+//
+// StandaloneWindows makes all 25 secondary windows that way (the global
+// window pointers set), for dialogs that reach one another.
 
 #include "runner/scriptrunner.h"
+#include "ui/windows/forms.h"
 #include "ui/windows/mainwindowlink.h"
 #include "ui/windows/windowcontext.h"
 
@@ -97,6 +101,21 @@ struct StandaloneWindow {
     StandaloneWindow() { main.state = &state; }
     W* operator->() { return &window; }
     W& operator*() { return window; }
+};
+
+// The 25 secondary windows on one state record and one stand-in, no main window.
+struct StandaloneWindows {
+    MainState state;
+    MainWindowStandIn main;
+
+    StandaloneWindows()
+    {
+        main.state = &state;
+        createWindows({state, main});
+    }
+    ~StandaloneWindows() { destroyWindows(); }
+    StandaloneWindows(const StandaloneWindows&) = delete;
+    StandaloneWindows& operator=(const StandaloneWindows&) = delete;
 };
 
 } // namespace df::test

@@ -1,7 +1,7 @@
 #pragma once
 // The format dialog: disk name and ID, 35 or 40 tracks, the formatter's
-// extra options and retry count. Its OK writes and starts the format script;
-// the main window's CBMFormatClick waits for it.
+// extra options and retry count. OK accepts; the main window then starts the
+// format with choices() and waits for it.
 #include "ui/windows/windowcontext.h"
 #include "tools/opencbm/formatting.h"
 

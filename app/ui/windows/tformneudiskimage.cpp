@@ -9,7 +9,6 @@
 #include "operations/files/newimage.h"
 #include "operations/files/newimagejob.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

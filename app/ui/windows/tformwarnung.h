@@ -1,7 +1,7 @@
 #pragma once
 // The warning before an image is written onto the floppy: the tool chain,
-// the track range, the log and whether to format first. It signals its
-// cancel through Busy: Button1 sets it to 1, Button2 to 0.
+// the track range, the log and whether to format first. Button1 (and
+// Escape) rejects, Button2 accepts; the caller reads the choices.
 #include "ui/windows/windowcontext.h"
 #include <QDialog>
 
