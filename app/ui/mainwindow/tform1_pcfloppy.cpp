@@ -1,5 +1,6 @@
 // The "1581 Tool" menu: D81 images through the PC floppy drive. The dialogs
-// do the work (ui/windows/tformd81lesen, tformschreibed81image).
+// (ui/windows/tformd81lesen, tformschreibed81image) choose the drive and run
+// the job in this window's frame and overlay (tform1_windowlink.cpp).
 #include "ui/mainwindow/tform1.h"
 
 #include "model/flagstrings.h"
