@@ -7,8 +7,8 @@
 #include "tools/handover/editorchoice.h"
 #include "runner/workfiles.h"
 
-#include "ui/windows/mainwindowlink.h"
 #include "ui/windows/forms.h"
+#include "ui/windows/mainwindowlink.h"
 #include "ui/windows/windowheaders.h"
 #include "model/bilingual.h"
 #include "ui/support/centring.h"

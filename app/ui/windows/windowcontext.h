@@ -8,8 +8,6 @@
 
 namespace df {
 
-class MainWindowLink;
-
 struct WindowContext {
     MainState& state;
     MainWindowLink& main;
@@ -22,7 +20,6 @@ public:
 
     MainState& state() const { return state_; }
     MainWindowLink& mainWindow() const { return main_; }
-    WindowContext context() const { return {state_, main_}; }
 
 private:
     MainState& state_;
