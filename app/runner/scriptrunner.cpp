@@ -124,7 +124,12 @@ QByteArray Script::bytes() const
 bool Script::write(const QString& path) const
 {
     const QByteArray data = bytes();
-    return bool(pf::replaceFile(local(path), std::string(data.constData(), std::size_t(data.size()))));
+    if (pf::replaceFile(local(path), std::string(data.constData(), std::size_t(data.size()))))
+        return true;
+    // The script of an earlier run must not be started in this one's place:
+    // without a script nothing starts, and the caller's wait sees no result.
+    pf::deleteFile(local(path));
+    return false;
 }
 
 // ------------------------------------------------------------------ starting

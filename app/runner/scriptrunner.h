@@ -78,7 +78,8 @@ public:
     // Lines each followed by CR LF, in the Windows ANSI code page.
     QByteArray bytes() const;
     // Writes the script, replacing an older one. `path` is relative to the
-    // current folder (the tools folder) or absolute.
+    // current folder (the tools folder) or absolute. When the new script
+    // cannot be written the older one is removed too.
     bool write(const QString& path = kScriptName) const;
 
 private:

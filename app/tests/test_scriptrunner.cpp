@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,18 @@ TEST(Script, WriteReplacesAnOlderScript)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "new\r\n");
+}
+
+// A script that cannot be written leaves no older script behind to be
+// started in its place (here a folder blocks the file written beside it).
+TEST(Script, FailedWriteLeavesNoOlderScript)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("doit.bat");
+    ASSERT_TRUE(Script({"cbmformat 8 \"old,01\""}).write(path));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("doit.bat.new"));
+    EXPECT_FALSE(Script({"cbmctrl dir 8"}).write(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 // -------------------------------------------------------------- the clock
