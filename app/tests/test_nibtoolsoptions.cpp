@@ -3,6 +3,7 @@
 #include "support/programfolder.h"
 #include "support/scriptedprompter.h"
 #include "support/mainwindowstandin.h"
+#include "tools/drivetools/dialect.h"
 #include "ui/windows/windowheaders.h"
 
 #include <QCheckBox>
@@ -114,6 +115,23 @@ TEST_F(NibtoolsOptions, LeavingAnEditClampsItsText)
     window().EditStartTrack->setText("0");
     emit window().EditStartTrack->editingFinished();
     EXPECT_EQ(window().EditStartTrack->text(), "1");
+}
+
+// The Linux builds' interactive mode would wait for ever and their nibread
+// has no track alignment: neither box is offered for a read there.
+TEST_F(NibtoolsOptions, LinuxReadsOfferNoInteractiveModeNorAlignment)
+{
+    for (const auto dialect : {drivetools::Dialect::Classic, drivetools::Dialect::Linux}) {
+        drivetools::ScopedDialect shapes(dialect);
+        const bool classic = dialect == drivetools::Dialect::Classic;
+        showFor("read");
+        EXPECT_EQ(window().CheckBoxInteractiveMode->isEnabled(), classic);
+        EXPECT_EQ(window().CheckBoxTrackAlignment->isEnabled(), classic);
+        window().hide();
+        showFor("write");
+        EXPECT_TRUE(window().CheckBoxTrackAlignment->isEnabled());
+        window().hide();
+    }
 }
 
 TEST_F(NibtoolsOptions, EachDirectionOffersItsOwnControls)

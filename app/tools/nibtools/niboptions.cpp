@@ -69,15 +69,23 @@ int clampedValue(Field field, int value)
     return value > rule.highest ? rule.highest : value;
 }
 
-Offered offeredIn(Mode mode, bool advanced)
+Offered offeredIn(Mode mode, bool advanced, drivetools::Dialect dialect)
 {
+    const bool forLinux = dialect == drivetools::Dialect::Linux;
     Offered offered;
     offered.pattern = mode == Mode::Write || advanced;
     offered.writeBoxes = mode == Mode::Write;
     offered.lists = mode == Mode::Write && advanced;
     offered.readBoxes = mode == Mode::Read;
+    offered.interactive = mode == Mode::Read && !forLinux;
+    offered.trackAlignment = !(forLinux && mode == Mode::Read);
     offered.retries = mode == Mode::Read;
     return offered;
+}
+
+Offered offeredIn(Mode mode, bool advanced)
+{
+    return offeredIn(mode, advanced, drivetools::dialect());
 }
 
 QString optionString(const QString& driveNumber, Mode mode, const Options& options)

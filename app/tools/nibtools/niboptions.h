@@ -68,9 +68,14 @@ struct Offered {
     bool pattern = false;
     bool writeBoxes = false;   // the five nibwrite boxes and "unformat disk"
     bool lists = false;
-    bool readBoxes = false;   // interactive, densities, halftracks, 40 tracks, killer, matching
+    bool readBoxes = false;   // densities, halftracks, 40 tracks, killer, matching
+    bool interactive = false;
+    bool trackAlignment = true;
     bool retries = false;
 };
+// What the Linux builds are never asked for (see below) is not offered there.
+Offered offeredIn(Mode mode, bool advanced, drivetools::Dialect dialect);
+// The same for the tools in use now.
 Offered offeredIn(Mode mode, bool advanced);
 
 // " -D<n>" and the flags the options ask for, each with a leading blank, in

@@ -161,4 +161,30 @@ TEST(NibOptionModes, ReadAndWriteWordsOnly)
     EXPECT_EQ(modeOf(QString()), Mode::None);
 }
 
+// A box whose flag the option string leaves out is not offered: the Linux
+// builds are never asked for interactive mode, nor nibread for alignment.
+TEST(NibOptionOffers, WhatTheToolsAreNeverAskedForIsNotOffered)
+{
+    using df::drivetools::Dialect;
+    struct Case { Mode mode; Dialect dialect; bool interactive, trackAlignment, readBoxes; } const cases[] = {
+        {Mode::Read, Dialect::Classic, true, true, true},
+        {Mode::Read, Dialect::Linux, false, false, true},
+        {Mode::Write, Dialect::Classic, false, true, false},
+        {Mode::Write, Dialect::Linux, false, true, false},
+    };
+    for (const Case& c : cases) {
+        const Offered offered = offeredIn(c.mode, false, c.dialect);
+        SCOPED_TRACE(std::to_string(int(c.mode)) + " " + std::to_string(int(c.dialect)));
+        EXPECT_EQ(offered.interactive, c.interactive);
+        EXPECT_EQ(offered.trackAlignment, c.trackAlignment);
+        EXPECT_EQ(offered.readBoxes, c.readBoxes);
+        // What is offered reaches the option string; what is not, never does.
+        Options all;
+        all.interactive = all.trackAlignment = true;
+        const QString line = optionString(QStringLiteral("8"), c.mode, all, c.dialect);
+        const bool interactiveFlag = line.contains(QLatin1String(" -i")) || line.contains(QLatin1String(" -I"));
+        EXPECT_EQ(interactiveFlag, c.interactive) << line.toStdString();
+    }
+}
+
 }   // namespace

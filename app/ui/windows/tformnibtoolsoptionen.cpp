@@ -238,9 +238,11 @@ void TFormNibtoolsOptionen::enableForMode()
                CheckBoxReduceGaps, CheckBoxReduceBadGCR},
               offered.writeBoxes);
     enableAll({StaticText4, ComboBox1, StaticText6, ComboBox2}, offered.lists);
-    enableAll({CheckBoxInteractiveMode, CheckBoxDefaultDensities, CheckBoxHalfTracks, CheckBoxLimitToTrack40,
-               CheckBoxReadingKiller, CheckBoxEnableTrackMatching},
+    enableAll({CheckBoxDefaultDensities, CheckBoxHalfTracks, CheckBoxLimitToTrack40, CheckBoxReadingKiller,
+               CheckBoxEnableTrackMatching},
               offered.readBoxes);
+    enableAll({CheckBoxInteractiveMode}, offered.interactive);
+    enableAll({CheckBoxTrackAlignment}, offered.trackAlignment);
     enableAll({EditRetries, StaticText5, UpDown4}, offered.retries);
 }
 
